@@ -1,15 +1,21 @@
 // The check maximised inside the main frame, the frame maximised as the
 // program starts: the limits window opened over it, the client's limits
 // confirmed and the window closed, the check comes back drawn whole, its
-// entry strip and its grids reaching as far as they did before. Walked by
-// keys and clicks from the main frame, offscreen and under a window manager.
+// entry strip and its grids reaching as far as they did before. The limits
+// window itself opens with its mandates' columns whole, on each road to it
+// and each screen size users have. Walked by keys and clicks from the main
+// frame, offscreen and under a window manager.
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QScrollBar>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTest>
 #include <optional>
 #include <utility>
@@ -20,6 +26,8 @@
 #include "personalisation/ui/ModelliControllo.h"
 #include "personalisation/ui/PersPort.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Cornice.h"
+#include "support/TestiTagliati.h"
 
 namespace vestra::test {
 namespace {
@@ -91,14 +99,21 @@ protected:
         ProgrammaProva::SetUp();
         if (HasFatalFailure())
             return;
-        // Left maximised, the program starts maximised.
-        frame().setWindowState(frame().windowState() | Qt::WindowMaximized);
-        ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
+        avviaCornice(true);
+    }
+
+    // The program started again with its main frame as the user left it:
+    // left maximised, it starts maximised; else at its normal size.
+    void avviaCornice(bool massimizzata)
+    {
+        frame().setWindowState(massimizzata ? frame().windowState() | Qt::WindowMaximized
+                                            : frame().windowState() & ~Qt::WindowMaximized);
+        ASSERT_TRUE(prova::finche([&] { return frame().isMaximized() == massimizzata; }));
         riavvia();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(prova::finche([this] {
-            return frame().isMaximized()
-                && frame().frameGeometry().size() == frame().screen()->availableGeometry().size();
+        ASSERT_TRUE(prova::finche([&] {
+            return frame().isMaximized() == massimizzata
+                && (!massimizzata || frame().frameGeometry().size() == frame().screen()->availableGeometry().size());
         }));
     }
 
@@ -121,6 +136,38 @@ protected:
         prova::scrivi(ck->Txt(1), QString::number(cliente));
         prova::tasto(ck->Txt(1), Qt::Key_Return);
         prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente && ck->Picture1()->isVisible(); });
+    }
+
+    // "Funzioni" > "Imposta Cliente", client kCliente typed in its code box.
+    PersPort* limitiDalMenu()
+    {
+        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
+        prova::finche([this] { return qobject_cast<PersPort*>(frame().finestraFunzione(4)) != nullptr; });
+        auto* limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
+        if (!limiti) {
+            ADD_FAILURE() << "no limits window";
+            return nullptr;
+        }
+        auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+        prova::scrivi(codice, QString::number(kCliente));
+        prova::tasto(codice, Qt::Key_Return);
+        return limiti;
+    }
+
+    // F12 in the check: the limits window of its client, beside it.
+    static PersPort* limitiDalControllo(CkPersCl* ck)
+    {
+        prova::tasto(ck->Txt(1), Qt::Key_F12);
+        PersPort* limiti = nullptr;
+        prova::finche([&limiti] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<PersPort*>(w); p && p->isVisible())
+                    limiti = p;
+            return limiti != nullptr;
+        });
+        if (!limiti)
+            ADD_FAILURE() << "no limits window from F12";
+        return limiti;
     }
 };
 
@@ -172,25 +219,8 @@ TEST_F(ControlloIntero, TheCheckComesBackWholeAfterTheClientsLimitsAreConfirmed)
         }
         ASSERT_TRUE(intera) << "the first case opens the check on a client";
 
-        PersPort* limiti = nullptr;
-        if (c.strada == Strada::Menu) {
-            menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
-            prova::finche([this] { return qobject_cast<PersPort*>(frame().finestraFunzione(4)) != nullptr; });
-            limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
-            ASSERT_NE(limiti, nullptr) << "no limits window";
-            auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
-            prova::scrivi(codice, QString::number(kCliente));
-            prova::tasto(codice, Qt::Key_Return);
-        } else {
-            prova::tasto(ck->Txt(1), Qt::Key_F12);
-            prova::finche([&limiti] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* p = qobject_cast<PersPort*>(w); p && p->isVisible())
-                        limiti = p;
-                return limiti != nullptr;
-            });
-            ASSERT_NE(limiti, nullptr) << "no limits window from F12";
-        }
+        PersPort* limiti = c.strada == Strada::Menu ? limitiDalMenu() : limitiDalControllo(ck);
+        ASSERT_NE(limiti, nullptr);
         prova::finche([limiti] { return limiti->clienteRighe() == kCliente && pulsante(limiti, QStringLiteral("CONFERMA")); });
         QPointer<PersPort> aperta(limiti);
         premi(limiti, QStringLiteral("&CONFERMA"));
@@ -235,6 +265,104 @@ TEST_F(ControlloIntero, RestoredByTheFramesButtonItFillsTheFramesNormalAreaAndMa
     prova::finche([&] { return sub->isMaximized() && portata(ck) == intera; });
     EXPECT_TRUE(sub->isMaximized());
     EXPECT_EQ(portata(ck), intera);
+}
+
+// The columns of the grid its viewport does not show whole as it stands,
+// each as "heading (left to right of viewport px)".
+QStringList colonneNonIntere(QTableView* g)
+{
+    QStringList fuori;
+    for (int c = 0; c < g->model()->columnCount(); ++c) {
+        if (g->isColumnHidden(c) || g->columnWidth(c) <= 0)
+            continue;
+        const int x = g->columnViewportPosition(c);
+        if (x < 0 || x + g->columnWidth(c) > g->viewport()->width())
+            fuori << QStringLiteral("%1 (%2 to %3 of %4 px)")
+                         .arg(g->model()->headerData(c, Qt::Horizontal).toString())
+                         .arg(x)
+                         .arg(x + g->columnWidth(c))
+                         .arg(g->viewport()->width());
+    }
+    return fuori;
+}
+
+// Measured on the screen the run has, as the program measures it for the
+// user: the room the limits window may take is that screen's.
+class LimitiInteri : public ControlloIntero {
+protected:
+    void SetUp() override
+    {
+        m_schermoReale = true;
+        ControlloIntero::SetUp();
+    }
+};
+
+// The limits window as it opens on client kCliente, on each road to it: its
+// mandates' grid shows every column, heading and all, without being
+// scrolled; the bands start over the columns they head; the window lies
+// whole on the screen's free area. The build runs it at each screen size
+// users have: on the smaller one the columns fit only as the product's
+// description gives up room.
+TEST_F(LimitiInteri, TheMandatesGridShowsEveryColumnWholeAsOpenedOnEachRoad)
+{
+    enum class Strada { Menu, F12 };
+    struct Caso {
+        const char* nome;
+        Strada strada;
+        bool corniceMassimizzata;
+    };
+    const Caso casi[] = {
+        {"\"Imposta Cliente\" in the maximised frame", Strada::Menu, true},
+        {"\"Imposta Cliente\" in the frame at its normal size", Strada::Menu, false},
+        {"the check's F12", Strada::F12, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        avviaCornice(c.corniceMassimizzata);
+        ASSERT_FALSE(HasFatalFailure());
+        PersPort* limiti = nullptr;
+        if (c.strada == Strada::Menu) {
+            limiti = limitiDalMenu();
+        } else {
+            CkPersCl* ck = apriControllo();
+            ASSERT_NE(ck, nullptr);
+            suCliente(ck, kCliente);
+            limiti = limitiDalControllo(ck);
+        }
+        ASSERT_NE(limiti, nullptr);
+        auto* mandati = limiti->findChild<QTableView*>(QStringLiteral("TDBGrid1(0)"));
+        ASSERT_NE(mandati, nullptr);
+        ASSERT_TRUE(prova::finche([&] { return limiti->clienteRighe() == kCliente && mandati->isVisible(); }));
+        QWidget* fuori = limiti->window();
+        ASSERT_TRUE(prova::incorniciata(fuori));
+        const QRect area = fuori->screen()->availableGeometry();
+        prova::finche([&] { return area.contains(fuori->frameGeometry()) && colonneNonIntere(mandati).isEmpty(); });
+        EXPECT_TRUE(area.contains(fuori->frameGeometry())) << "the window leaves the screen's free area";
+        EXPECT_EQ(colonneNonIntere(mandati).join(QStringLiteral("; ")).toStdString(), "");
+        EXPECT_EQ(mandati->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(descrivi(testiTagliati(limiti)).toStdString(), "");
+        // The performance band starts where the first performance column
+        // does, give or take the rounding of its width.
+        auto* banda = limiti->findChild<QLabel*>(QStringLiteral("LbTitolo(0)"));
+        ASSERT_NE(banda, nullptr);
+        int prima = 6;
+        while (mandati->isColumnHidden(prima))
+            ++prima;
+        const int colonna = mandati->viewport()->mapTo(limiti, QPoint(mandati->columnViewportPosition(prima), 0)).x();
+        EXPECT_NEAR(banda->mapTo(limiti, QPoint(0, 0)).x(), colonna, 3)
+            << "the band over \"" << mandati->model()->headerData(prima, Qt::Horizontal).toString().toStdString()
+            << "\"";
+        // Widened as it opened, a window of its own is placed all the same:
+        // the user's to move from then on, past the screen's edge as well.
+        if (fuori == limiti) {
+            prova::calma();
+            const QPoint spostata(area.right() - fuori->width() / 2, fuori->y());
+            fuori->move(spostata);
+            prova::finche([&] { return fuori->pos() == spostata; });
+            prova::calma();
+            EXPECT_EQ(fuori->pos().x(), spostata.x()) << "moved past the edge, it was pulled back";
+        }
+    }
 }
 
 } // namespace

@@ -487,6 +487,11 @@ void TieniNelloSchermo(QWidget* w)
     if (daCorreggere || larghezza != WidthTwips(o) + extraL || altezza != HeightTwips(o) + extraA
         || sinistra != LeftTwips(o) || alto != TopTwips(o))
         MuoviTwips(o, sinistra, alto, larghezza - extraL, altezza - extraA);
+    // A window sized again by its own code while the window system is still
+    // placing it: placed once it is reported where it asks to be now, not
+    // where it asked to be as it showed.
+    if (o->property(kDaRiadattare).isValid())
+        o->setProperty(kLuogoChiesto, luogoChiesto(o));
 }
 
 void installaTieniNelloSchermo()

@@ -25,6 +25,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/StatoCore.h"
+#include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/ModuliStampa.h"
 #include "core/ui/MovimentiAvvisi.h"
@@ -655,7 +656,8 @@ void PersPort::creaControlli()
     auto banda = [&](int a, int b) {
         auto* h = new QHBoxLayout;
         h->setSpacing(0);
-        h->addSpacing(twipsToPx(m_misure.gruppo1));
+        m_rientroBanda[a / 2] = new QSpacerItem(twipsToPx(m_misure.gruppo1), 0, QSizePolicy::Fixed);
+        h->addSpacerItem(m_rientroBanda[a / 2]);
         h->addWidget(m_lbTitolo[a]);
         h->addWidget(m_lbTitolo[b]);
         h->addStretch(1);
@@ -779,12 +781,23 @@ void PersPort::mostraRighe()
             m_griglie[g]->setLarghezzaTwips(i, c[i].larghezza);
         }
     }
+    misuraColonne();
+    apriAllaLarghezzaDelleGriglie();
+}
+
+void PersPort::misuraColonne()
+{
     allargaColonne();
-    // Band widths follow the mandate grid's column groups.
+    // Band widths and places follow the mandate grid's column groups.
     m_lbTitolo[0]->setFixedWidth(twipsToPx(m_misure.gruppo2));
     m_lbTitolo[1]->setFixedWidth(twipsToPx(m_misure.gruppo3));
     m_lbTitolo[2]->setFixedWidth(twipsToPx(m_misure.gruppo2 - 10));
     m_lbTitolo[3]->setFixedWidth(twipsToPx(m_misure.gruppo3));
+    for (QSpacerItem* r : m_rientroBanda)
+        if (r)
+            r->changeSize(twipsToPx(m_misure.gruppo1), 0, QSizePolicy::Fixed);
+    if (layout())
+        layout()->invalidate();
     disponi();
 }
 
@@ -821,6 +834,41 @@ void PersPort::allargaColonne()
     // The bands over the column groups and the window's measures follow
     // the columns as shown.
     m_misure = CalcolaMisureTitoli(mostrate);
+    // A screen too narrow for every column: the product's description, the
+    // one column with room to spare, gives up what lacks, down to the width
+    // it has on a small screen, so that the last columns are not left under
+    // the edge.
+    constexpr int kProdotto = 2;
+    const int spazio = spazioGriglie();
+    const int ora = m_griglie[0]->columnWidth(kProdotto);
+    const int cede = spazio > 0 ? std::min(larghezzaGriglieIntere() - spazio, ora - twipsToPx(2600)) : 0;
+    if (cede > 0) {
+        for (int g = 0; g < 3; ++g)
+            m_griglie[g]->setColumnWidth(kProdotto, ora - cede);
+        mostrate[kProdotto].larghezza = pxToTwips(ora - cede);
+        m_misure = CalcolaMisureTitoli(mostrate);
+    }
+}
+
+int PersPort::spazioGriglie() const
+{
+    // The room as far as the window can grow: the screen's free area less
+    // what lies around the grids (the frame of the window they are shown
+    // in, its borders); a window that cannot grow (maximised, or in a
+    // maximised main frame) has the room it has. Nothing known before it
+    // is shown.
+    const QWidget* fuori = window();
+    if (!isVisible() || !fuori->isVisible())
+        return 0;
+    const int margine = twipsToPx(50);
+    if (fuori->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return width() - margine;
+    int attorno = fuori->frameGeometry().width() - width();
+    // A window not framed yet will have a frame like the main frame's.
+    const QWidget* principale = finestraPrincipale();
+    if (fuori->frameGeometry() == fuori->geometry() && principale && principale != fuori && principale->isVisible())
+        attorno += principale->frameGeometry().width() - principale->width();
+    return twipsToPx(AreaSchermoTwips().width()) - attorno - margine;
 }
 
 void PersPort::disponi()
@@ -834,11 +882,7 @@ void PersPort::disponi()
     // column as soon as the rows need it. A window that cannot give it them
     // is a narrow one: the grids scroll sideways, the groups' one row taller
     // for its scroll bar.
-    Griglia* mandati = m_griglie[0];
-    const int intere = std::max(
-        twipsToPx(m_misure.colonne + 250),
-        mandati->horizontalHeader()->length() + 2 * mandati->frameWidth()
-            + mandati->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mandati->verticalScrollBar()));
+    const int intere = larghezzaGriglieIntere();
     const bool stretta = width() - twipsToPx(50) < intere;
     m_griglie[1]->setFixedHeight(altezzaRiga * (righeGruppo + (stretta ? 2 : 1)) + 4);
     Griglia* banda = m_griglie[2];
@@ -854,10 +898,53 @@ void PersPort::disponi()
     }
 }
 
+int PersPort::larghezzaGriglieIntere() const
+{
+    const Griglia* mandati = m_griglie[0];
+    return std::max(
+        twipsToPx(m_misure.colonne + 250),
+        mandati->horizontalHeader()->length() + 2 * mandati->frameWidth()
+            + mandati->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mandati->verticalScrollBar()));
+}
+
+void PersPort::apriAllaLarghezzaDelleGriglie()
+{
+    // A window of its own (beside the check screen) would otherwise open at
+    // the size its layout first asked for, and the main frame at the width
+    // it takes for this function: both narrower than the columns, the last
+    // ones under the mandates' scroll bar until scrolled to. Once, as it
+    // opens on its first rows: later the user's size stands.
+    if (m_larghezzaAperta || !isVisible() || m_esito.cliente <= 0)
+        return;
+    m_larghezzaAperta = true;
+    // The room is known now that the window shows: the columns fit it.
+    misuraColonne();
+    QWidget* fuori = window();
+    if (fuori->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const int manca = larghezzaGriglieIntere() + twipsToPx(50) - width();
+    if (manca <= 0)
+        return;
+    // Its client area grows by what lacks, whether or not the window
+    // system has framed it yet; then its frame is brought whole onto the
+    // free area.
+    fuori->resize(fuori->width() + manca, fuori->height());
+    TieniNelloSchermo(fuori);
+}
+
 void PersPort::resizeEvent(QResizeEvent* e)
 {
     FinestraPersonalizzazione::resizeEvent(e);
     disponi();
+}
+
+void PersPort::showEvent(QShowEvent* e)
+{
+    FinestraPersonalizzazione::showEvent(e);
+    // Before the window system maps it: the first size it is asked for is
+    // already the one it opens at. Set later, it would cross the reports of
+    // the size it was mapped with, and lose to them.
+    apriAllaLarghezzaDelleGriglie();
 }
 
 void PersPort::CalcolaPortafoglioPers()

@@ -17,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QMenuBar;
 class QPushButton;
+class QSpacerItem;
 class QToolButton;
 
 namespace vestra {
@@ -156,6 +157,7 @@ public:
 protected:
     void Form_Unload() override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -166,7 +168,20 @@ private:
     void mostraRighe();
     // Widens a column whose heading or cells its own width would cut.
     void allargaColonne();
+    // The columns' widths made good for their headings, cells and room,
+    // the bands over them following.
+    void misuraColonne();
     void disponi();
+    // The width (px) the grids can have, the window whole on the screen's
+    // free area; 0 while it is not shown.
+    int spazioGriglie() const;
+    // The width the grids want: every column as shown, their frame and the
+    // mandates' vertical scroll bar.
+    int larghezzaGriglieIntere() const;
+    // On show with its first rows, once: the window (or the main frame it
+    // lies in) widened to what its grids want, as far as the screen's free
+    // area allows.
+    void apriAllaLarghezzaDelleGriglie();
     void conferma();
     void cancella();
     void caricaClienti(bool avvisa);
@@ -192,6 +207,8 @@ private:
     QWidget* m_picture3 = nullptr;
     int m_posizione = 0;          // of the current client in ListCli, 0 for none
     QLabel* m_lbTitolo[4] = {};
+    // The indents of the two bands, as wide as the columns before them.
+    QSpacerItem* m_rientroBanda[2] = {};
     QLabel* m_lbUltData = nullptr;
     QLabel* m_msgAspetta = nullptr;
     QLabel* m_lbRec[2] = {};
@@ -210,6 +227,7 @@ private:
     bool m_caricamento = false;
     bool m_listaCliAttiva = false;
     bool m_senzaCliente = false;
+    bool m_larghezzaAperta = false;
     bool m_percSuInvestito = true;
     QString m_nettoLordo = QStringLiteral("N");
 };
