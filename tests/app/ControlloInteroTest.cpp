@@ -141,13 +141,9 @@ protected:
     // "Funzioni" > "Imposta Cliente", client kCliente typed in its code box.
     PersPort* limitiDalMenu()
     {
-        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
-        prova::finche([this] { return qobject_cast<PersPort*>(frame().finestraFunzione(4)) != nullptr; });
-        auto* limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
-        if (!limiti) {
-            ADD_FAILURE() << "no limits window";
+        PersPort* limiti = limitiDaFunzioni();
+        if (!limiti)
             return nullptr;
-        }
         auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
         prova::scrivi(codice, QString::number(kCliente));
         prova::tasto(codice, Qt::Key_Return);

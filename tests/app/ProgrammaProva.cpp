@@ -23,6 +23,7 @@
 #include "core/ui/MenuHooks.h"
 #include "movements/ui/HooksMovimenti.h"
 #include "personalisation/ui/CkPersCl.h"
+#include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
@@ -157,6 +158,16 @@ void ProgrammaProva::riavvia()
     m_frame->show();
     QApplication::setActiveWindow(m_frame.get());
     QCoreApplication::processEvents();
+}
+
+PersPort* ProgrammaProva::limitiDaFunzioni()
+{
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
+    prova::finche([this] { return qobject_cast<PersPort*>(frame().finestraFunzione(4)) != nullptr; });
+    auto* limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
+    if (!limiti)
+        ADD_FAILURE() << "no limits window";
+    return limiti;
 }
 
 void ProgrammaProva::menu(QWidget* finestra, const QStringList& voci)

@@ -14,6 +14,10 @@
 #include "platform/db/Database.h"
 #include "support/TestEnv.h"
 
+namespace vestra {
+class PersPort;
+}
+
 namespace vestra::test {
 
 class ProgrammaProva : public ::testing::Test {
@@ -58,6 +62,9 @@ protected:
     // The client's situation as the user opens it: the check from the main
     // frame, the client's code typed, "Varie..." > "Situazione cliente".
     void apriSituazione(int cliente);
+    // "Funzioni" > "Imposta Cliente": the limits window in the frame (a
+    // failure and null when it did not open).
+    PersPort* limitiDaFunzioni();
 
     // False: no generated book; the program starts on an empty book of
     // one's own (core/startup/LibroVuoto.h), as `scripts/demo --empty` makes.

@@ -109,13 +109,9 @@ protected:
     // code box.
     PersPort* limitiSuCliente(int cliente)
     {
-        menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});
-        prova::finche([this] { return qobject_cast<PersPort*>(frame().finestraFunzione(4)) != nullptr; });
-        auto* limiti = qobject_cast<PersPort*>(frame().finestraFunzione(4));
-        if (!limiti) {
-            ADD_FAILURE() << "no limits window";
+        PersPort* limiti = limitiDaFunzioni();
+        if (!limiti)
             return nullptr;
-        }
         if (cliente > 0) {
             auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
             prova::scrivi(codice, QString::number(cliente));
