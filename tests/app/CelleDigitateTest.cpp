@@ -671,10 +671,12 @@ void CelleDigitate::provaCella(GrigliaAperta (CelleDigitate::*apri)(),
         fermato = fermato || esito->GetTestPartResult(i).fatally_failed();
     if (!fermato) {
         // Enter closed the cell's box.
-        EXPECT_TRUE(QTest::qWaitFor([&g] {
-            const QWidget* f = QApplication::focusWidget();
-            return !f || !g.griglia->viewport()->isAncestorOf(f);
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&g] {
+                const QWidget* f = QApplication::focusWidget();
+                return !f || !g.griglia->viewport()->isAncestorOf(f);
+            },
+            prova::limite()));
         // By its place: a grid that reads its rows again after a write
         // leaves the cell where it was.
         const QString mostrato = m->index(kRiga, g.colonna).data(Qt::DisplayRole).toString();

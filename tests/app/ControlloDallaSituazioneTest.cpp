@@ -117,7 +117,7 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsFiguresOverItsP
                     if (auto* tutti = ck->findChild<QRadioButton*>(QStringLiteral("optMand(1)"));
                         tutti && tutti->isVisible() && !tutti->isChecked())
                         clic(tutti);
-                    (void)QTest::qWaitFor([ck] { return ck->modelloRighe(0)->rowCount() > 0; }, 5000);
+                    (void)QTest::qWaitFor([ck] { return ck->modelloRighe(0)->rowCount() > 0; }, prova::limite());
                     inizioCk = periodo(ck->Txt(3), ck->Txt(4), ck->Txt(5));
                     fineCk = periodo(ck->Txt(6), ck->Txt(7), ck->Txt(8));
                     const ModelloRigheControllo* m = ck->modelloRighe(0);
@@ -131,7 +131,7 @@ TEST_F(ControlloDallaSituazione, TheCheckFromTheSituationShowsItsFiguresOverItsP
                 &controllo, sit);
             QWidget* dentro = QApplication::focusWidget() ? QApplication::focusWidget() : sit;
             prova::tasto(dentro, Qt::Key_F3);
-            (void)QTest::qWaitFor([&] { return controllo && QApplication::activeModalWidget() == sit; }, 15000);
+            (void)QTest::qWaitFor([&] { return controllo && QApplication::activeModalWidget() == sit; }, prova::limite());
             sit->reject();
         };
 
@@ -218,7 +218,7 @@ TEST_P(ControlloNelCarattere, TheCheckFromTheSituationShowsItsTotalRowAndItsText
                     ASSERT_NE(ck, nullptr) << "not the check";
                     auto* strip = ck->findChild<Griglia*>(QStringLiteral("TDBGrid1(2)"));
                     ASSERT_NE(strip, nullptr);
-                    (void)QTest::qWaitFor([strip] { return strip->model()->rowCount() > 0; }, 5000);
+                    (void)QTest::qWaitFor([strip] { return strip->model()->rowCount() > 0; }, prova::limite());
                     prova::calma();
                     if (!catture.isEmpty())
                         ospite->grab().save(catture + QStringLiteral("/ControlloF3-%1.png")
@@ -236,7 +236,7 @@ TEST_P(ControlloNelCarattere, TheCheckFromTheSituationShowsItsTotalRowAndItsText
                 &controllo, sit);
             QWidget* dentro = QApplication::focusWidget() ? QApplication::focusWidget() : sit;
             prova::tasto(dentro, Qt::Key_F3);
-            (void)QTest::qWaitFor([&] { return controllo && QApplication::activeModalWidget() == sit; }, 15000);
+            (void)QTest::qWaitFor([&] { return controllo && QApplication::activeModalWidget() == sit; }, prova::limite());
             sit->reject();
         },
         &aperta);

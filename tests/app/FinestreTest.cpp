@@ -83,7 +83,7 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
     }
     const QWidget* esterna = w->window();
     const QRect area = esterna->screen()->availableGeometry();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(esterna->frameGeometry()); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(esterna->frameGeometry()); }, prova::limite()))
         << GetParam().toStdString() << ": the window's frame " << descriviRettangolo(esterna->frameGeometry())
         << " leaves the screen's free area " << descriviRettangolo(area);
     const auto tagliati = testiTagliati(w);

@@ -293,7 +293,7 @@ TEST_F(CollegatiTest, AStoredPersonConfirmedUntouchedKeepsHisRow)
             } else {
                 QTest::mouseClick(conferma, Qt::LeftButton);
             }
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isVisible(); }, prova::limite()));
             EXPECT_EQ(prova::testoRighe(riga("CliCollegati", "CliCodice", codice)), prova::testoRighe(prima));
             EXPECT_EQ(prova::testoRighe(riga("Clienti", "CliCodice", 25)), prova::testoRighe(base));
             EXPECT_EQ(riga("VisiteN", "VsCliente", 25), visite);

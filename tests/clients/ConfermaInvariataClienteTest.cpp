@@ -219,7 +219,7 @@ TEST_F(ConfermaInvariataCliente, WithVisitsAnUntouchedConfirmStoresNothingNew)
                 } else {
                     QTest::mouseClick(conferma, Qt::LeftButton);
                 }
-                ASSERT_TRUE(QTest::qWaitFor([&] { return w->myModo() == 0 || !w->isVisible(); }, 5000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return w->myModo() == 0 || !w->isVisible(); }, prova::limite()));
                 EXPECT_EQ(testoRighe(riga(c.codice)), testoRighe(aperta));
                 EXPECT_EQ(righeEsatte(QStringLiteral("VisiteN"), QStringLiteral("1 = 1")), visite);
                 w.reset();

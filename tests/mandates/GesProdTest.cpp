@@ -643,7 +643,7 @@ TEST_F(GesProdTest, TheClassIsProposedOnlyForAnotherCategory)
         ASSERT_TRUE(prova::raggiungibile(categorie));
         QTest::mouseClick(categorie, Qt::LeftButton);
         QAbstractItemView* righe = categorie->view();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return righe->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return righe->isVisible(); }, prova::limite()));
         const int scelta = categorie->currentIndex() + k.passi;
         ASSERT_LT(scelta, categorie->count());
         for (int i = 0; i < k.passi; ++i) {
@@ -659,7 +659,7 @@ TEST_F(GesProdTest, TheClassIsProposedOnlyForAnotherCategory)
         } else {
             QTest::keyClick(righe, Qt::Key_Return);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !righe->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !righe->isVisible(); }, prova::limite()));
         ASSERT_EQ(categorie->currentIndex(), scelta);
         const QString categoria = categorie->currentText().trimmed();
         if (k.passi == 0) {

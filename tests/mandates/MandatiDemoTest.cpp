@@ -19,6 +19,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "support/RigheEsatte.h"
+#include "support/Tasti.h"
 #include "support/TestEnv.h"
 
 using namespace vestra;
@@ -117,7 +118,7 @@ TEST_F(MandatiDemo, EveryMandateConfirmedUntouchedStoresNothingNew)
         auto* conferma = w.findChild<QPushButton*>(QStringLiteral("CmdI(0)"));
         ASSERT_TRUE(conferma && conferma->isVisible() && conferma->isEnabled());
         QTest::mouseClick(conferma, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 2000))
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, prova::limite()))
             << msgbox_script::shownTexts().join('|').toStdString();
         EXPECT_EQ(msgbox_script::shownTexts().join('|').toStdString(), "");
         EXPECT_EQ(testoRighe(righe(m.codice)), testoRighe(prima));

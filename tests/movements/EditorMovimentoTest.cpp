@@ -1095,7 +1095,7 @@ TEST_F(EditorMovimentoUi, ANewMovementTypedFromAnEmptyEditor)
     // click stores them.
     clic(figlio<QPushButton>(w, "CmdI(0)"));
     EXPECT_EQ(salvati("777", "250"), 0) << msgbox_script::shownTexts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fuoco() == 11; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fuoco() == 11; }, prova::limite()));
     clic(figlio<QPushButton>(w, "CmdI(0)"));
     EXPECT_EQ(salvati("777", "250"), 1) << msgbox_script::shownTexts().join(QStringLiteral(" | ")).toStdString();
 }
@@ -1720,7 +1720,7 @@ TEST_F(CifreMovimento, AltCFromATypedAmountStoresTheUnitsOfTheNewAmount)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("NumQuote"))->text(), QStringLiteral("201,237"));
     stessaRiga(riga(), prima);
-    EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+    EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }, prova::limite()));
     altC(*w);
     EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
     const std::map<QString, double> f = figure();
@@ -2220,7 +2220,7 @@ TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherCl
         msgbox_script::clear();
         msgbox_script::pushAnswer(vbNo);   // not Extra, if asked
         clic(figlio<QPushButton>(w, "CmdI(0)"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, prova::limite()));
         const QStringList testi = msgbox_script::shownTexts();
         EXPECT_EQ(testi.value(0), QString::fromLatin1(c.messaggio)) << testi.join('|').toStdString();
         EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -ERRORE N. %1").arg(c.errore));
@@ -2232,7 +2232,7 @@ TEST_F(EditorMovimentoUi, TheConfirmRefusesAMandateThatDoesNotExistOrIsAnotherCl
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = '771'")), 1)
             << "the holders stay as they were";
         EXPECT_TRUE(w.isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(txt(w, c.fuoco)); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(txt(w, c.fuoco)); }, prova::limite()));
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(txt(w, c.fuoco)));
     }
 }
@@ -2362,7 +2362,7 @@ TEST_F(CifreMovimento, AChangedBoxWorksOutOnlyWhatComesFromIt)
                         // next Alt+C stores them.
                         if (w->isVisible()) {
                             EXPECT_EQ(c.cambiate.count(QStringLiteral("MovQuote")), 1u);
-                            EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+                            EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }, prova::limite()));
                             altC(*w);
                         }
                     }
@@ -2701,16 +2701,16 @@ TEST_F(CifreMovimento, ACurrencyWithNoRateUpToTheDayIsRefused)
                     msgbox_script::pushAnswer(vbYes);
                 msgbox_script::pushAnswer(vbNo);
                 conferma(*w);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, 5000));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, prova::limite()));
                 EXPECT_EQ(w->result(), int(QDialog::Accepted));
                 EXPECT_EQ(riga().value(QString::fromLatin1(c.colonna)).toString(), QString::fromLatin1(c.moneta));
                 EXPECT_EQ(riga().value(QStringLiteral("MovIndiceCmb")).toDouble(), 0.85);
                 continue;
             }
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, prova::limite()));
             EXPECT_EQ(msgbox_script::shown()[0].text, QString::fromLatin1(c.messaggio));
             EXPECT_EQ(msgbox_script::shown()[0].title, QStringLiteral("VESTRA11 -ERRORE N. %1").arg(c.errore));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box); }, prova::limite()));
             EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
             EXPECT_EQ(box->text().trimmed(), QString::fromLatin1(c.moneta));
             msgbox_script::clear();
@@ -2718,12 +2718,12 @@ TEST_F(CifreMovimento, ACurrencyWithNoRateUpToTheDayIsRefused)
                 msgbox_script::pushAnswer(vbYes);
             msgbox_script::pushAnswer(vbNo);
             conferma(*w);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, prova::limite()));
             EXPECT_TRUE(msgbox_script::shownTexts().contains(QString::fromLatin1(c.messaggio)))
                 << msgbox_script::shownTexts().join('|').toStdString();
             EXPECT_TRUE(w->isVisible());
             EXPECT_NE(w->result(), int(QDialog::Accepted));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == static_cast<QWidget*>(box); }, prova::limite()));
             EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(box));
             stesseTabelle(tabelleScritte(), prima);
         }
@@ -2755,7 +2755,7 @@ TEST_F(CifreMovimento, AUnitValueTypedAsItWasWorksNoUnitsOut)
             msgbox_script::clear();
             if (conAltC) {
                 QTest::mouseClick(valore, Qt::LeftButton, {}, QPoint(4, valore->height() / 2));
-                ASSERT_TRUE(QTest::qWaitFor([&] { return valore->hasFocus(); }, 5000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return valore->hasFocus(); }, prova::limite()));
                 valore->selectAll();
                 prova::tastiIn(valore, mostrato);
                 ASSERT_EQ(valore->text(), mostrato);
@@ -2768,7 +2768,7 @@ TEST_F(CifreMovimento, AUnitValueTypedAsItWasWorksNoUnitsOut)
                     msgbox_script::pushAnswer(vbYes);
                 conferma(*w);
             }
-            EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, prova::limite()));
             EXPECT_EQ(w->result(), int(QDialog::Accepted));
             EXPECT_TRUE(msgbox_script::shown().size() <= 1u) << msgbox_script::shownTexts().join('|').toStdString();
             stessaRiga(riga(), prima);
@@ -2824,7 +2824,7 @@ TEST_F(CifreMovimento, AConfirmStraightFromASourceStoresTheUnitsShown)
                         conferma(*w);
                     if (n == 0 && w->isVisible()) {
                         stessaRiga(riga(), prima);
-                        EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }));
+                        EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }, prova::limite()));
                     }
                 }
                 EXPECT_EQ(w->result(), QDialog::Accepted) << msgbox_script::shownTexts().join('|').toStdString();
@@ -2878,18 +2878,18 @@ TEST_F(CifreMovimento, TheSimulatedConfirmBySpaceOnItsButton)
         ASSERT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
         QTest::keyClick(simulati, Qt::Key_Space);
         if (c.salvato) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w->result() == int(QDialog::Accepted); }, prova::limite()));
             EXPECT_EQ(w->result(), int(QDialog::Accepted));
             EXPECT_TRUE(msgbox_script::shown().empty()) << msgbox_script::shownTexts().join('|').toStdString();
             const QVariantMap dopo = simulato();
             EXPECT_EQ(dopo.value(QStringLiteral("MovImportoMon")).toDouble(), 2000.0);
             EXPECT_EQ(dopo.value(QStringLiteral("MovTipo")).toString(), QStringLiteral("V"));
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !msgbox_script::shown().empty(); }, prova::limite()));
             EXPECT_EQ(msgbox_script::shownTexts(),
                       QStringList{QStringLiteral("LA MODALITA' SI MEMORIZZA SOLO CON LA CONFERMA DEI MOVIMENTI REALI")});
             EXPECT_TRUE(w->isVisible());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return txt(*w, 6)->hasFocus(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return txt(*w, 6)->hasFocus(); }, prova::limite()));
             EXPECT_EQ(simulato(), copia);
         }
         stessaRiga(riga(), reale);

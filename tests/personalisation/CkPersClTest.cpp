@@ -272,7 +272,7 @@ TEST_F(CkPersClTest, CheckOpenedFromAnotherWindowStaysInThisProgram)
                 campo = f->findChild<QLineEdit*>(QStringLiteral("txt(1)"));
             // The check runs when its window becomes active.
             EXPECT_TRUE(QTest::qWaitForWindowActive(ospite));
-            (void)QTest::qWaitFor([&] { return !conLimiti || !controllati.empty(); }, 10000);
+            (void)QTest::qWaitFor([&] { return !conLimiti || !controllati.empty(); }, prova::limite());
             cliente = campo ? campo->text() : QString();
             f->close();
         });
@@ -324,7 +324,7 @@ TEST_F(CkPersClTest, CheckOpenedWithAPeriodRunsOverIt)
             auto* f = ospite->findChild<FinestraPersonalizzazione*>();
             ASSERT_NE(f, nullptr);
             EXPECT_TRUE(QTest::qWaitForWindowActive(ospite));
-            (void)QTest::qWaitFor([&] { return !c.conLimiti || !periodi.empty(); }, 10000);
+            (void)QTest::qWaitFor([&] { return !c.conLimiti || !periodi.empty(); }, prova::limite());
             const auto campo = [f](int i) {
                 auto* e = f->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i));
                 if (!e)
@@ -980,7 +980,7 @@ TEST_F(CkPersClTest, TheZeroBalanceQuestionKeepsTheLimitsUnlessYes)
         msgbox_script::pushAnswer(risposta);
         prova::scrivi(ck->Txt(1), QStringLiteral("5"));
         prova::tab(ck->Txt(1));
-        ASSERT_TRUE(QTest::qWaitFor([] { return msgbox_script::shown().size() == 2; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return msgbox_script::shown().size() == 2; }, prova::limite()));
         EXPECT_EQ(msgbox_script::shown()[0].text, "CLIENTE CON SALDO A ZERO");
         EXPECT_EQ(msgbox_script::shown()[1].text,
                   "CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE\nDEL CLIENTE 5 - CLIENTE 5");

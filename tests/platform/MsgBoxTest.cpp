@@ -8,6 +8,7 @@
 
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/MsgBoxFinestra.h"
+#include "support/Tasti.h"
 
 using namespace vestra;
 
@@ -36,7 +37,7 @@ QMessageBox::StandardButton invioSullaFinestra(int pulsanti)
     if (!QTest::qWaitForWindowExposed(&box))
         return QMessageBox::NoButton;
     QTest::keyClick(&box, Qt::Key_Return);
-    if (!QTest::qWaitFor([&box] { return !box.isVisible(); }))
+    if (!QTest::qWaitFor([&box] { return !box.isVisible(); }, prova::limite()))
         return QMessageBox::NoButton;
     return box.standardButton(box.clickedButton());
 }

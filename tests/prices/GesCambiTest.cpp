@@ -757,9 +757,9 @@ TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         ASSERT_EQ(codici(), QStringList({"USD", "GBP", "CHF"}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(0).rosso && tinte(0).nero; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(2).rosso; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(0).rosso && tinte(0).nero; }, prova::limite()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, prova::limite()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(2).rosso; }, prova::limite()));
         digita(0, QStringLiteral("0"));
         digita(2, QStringLiteral("0,95"));
         conferma(altC);
@@ -767,9 +767,9 @@ TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
         ASSERT_FALSE(cambioAl("USD", giorno).isValid());
         ASSERT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678901);
         ASSERT_EQ(cambioAl("CHF", giorno).toDouble(), 0.95);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(0).rosso; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(1).rosso && tinte(1).nero; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(2).rosso; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(0).rosso; }, prova::limite()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(1).rosso && tinte(1).nero; }, prova::limite()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(2).rosso; }, prova::limite()));
         EXPECT_EQ(cella(0, ModelloCambi::ColFlag), QStringLiteral("N"));
         EXPECT_EQ(cella(1, ModelloCambi::ColFlag).trimmed(), QString());
         EXPECT_EQ(cella(2, ModelloCambi::ColFlag).trimmed(), QString());
@@ -784,14 +784,14 @@ TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
         apri(kCambiDatati, giorno);
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, prova::limite()));
         ASSERT_TRUE(prova::raggiungibile(w->Txt(1)));
         QTest::mouseClick(w->Txt(1), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->Txt(1)->hasFocus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->Txt(1)->hasFocus(); }, prova::limite()));
         conferma(altC);
         EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join('|').toStdString();
         ASSERT_EQ(cambioAl("GBP", giorno).toDouble(), 0.8512345678901);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !tinte(1).rosso && tinte(1).nero; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tinte(1).rosso && tinte(1).nero; }, prova::limite()));
         EXPECT_TRUE(tinte(2).rosso) << "a currency with no rate stays red";
         w.reset();
     }

@@ -52,7 +52,7 @@ inline void portaA(QComboBox* lista, int riga, ViaLista via)
         ASSERT_TRUE(raggiungibile(lista));
         QTest::mouseClick(lista, Qt::LeftButton);
         QAbstractItemView* vista = lista->view();
-        ASSERT_TRUE(QTest::qWaitFor([vista] { return vista->isVisible(); })) << "the list did not open";
+        ASSERT_TRUE(QTest::qWaitFor([vista] { return vista->isVisible(); }, limite())) << "the list did not open";
         // A user's pause: a release at once on the list just opened is
         // taken for the click that opened it.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -62,12 +62,13 @@ inline void portaA(QComboBox* lista, int riga, ViaLista via)
         // out wider than the list).
         const QPoint punto(vista->viewport()->width() / 2, vista->visualRect(indice).center().y());
         // A click the list takes for the one that opened it is given
-        // again, as a user would.
+        // again, as a user would; the last one waits as long as the suite
+        // allows, so that a slow machine alone fails nothing.
         bool chiusa = false;
         for (int n = 0; n < 3 && !chiusa; ++n) {
             QTest::mouseMove(vista->viewport(), punto);
             QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, punto);
-            chiusa = QTest::qWaitFor([vista] { return !vista->isVisible(); }, 1000);
+            chiusa = QTest::qWaitFor([vista] { return !vista->isVisible(); }, n < 2 ? 1000 : limite());
         }
         ASSERT_TRUE(chiusa) << "the list did not close";
         // A desktop gives the activation back to the window under the
@@ -75,7 +76,7 @@ inline void portaA(QComboBox* lista, int riga, ViaLista via)
         // such as Alt+C then reach no window.
         if (!lista->window()->isActiveWindow())
             lista->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([lista] { return lista->window()->isActiveWindow(); }));
+        ASSERT_TRUE(QTest::qWaitFor([lista] { return lista->window()->isActiveWindow(); }, limite()));
         QCoreApplication::processEvents();
         return;
     }

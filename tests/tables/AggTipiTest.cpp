@@ -14,6 +14,7 @@
 #include "support/DbPrincipale.h"
 #include "tables/TipiCodice.h"
 #include "tables/ui/AggTipi.h"
+#include "support/Tasti.h"
 #include "tables/ui/GesTipi.h"
 
 using namespace vestra;
@@ -198,5 +199,5 @@ TEST_F(TipiTest, TheListEditorCutsCodesAndClosesOnAMissingTable)
     EXPECT_FALSE(assente.aperta());
     EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"ERRORE IN APERTURA TABELLA 'X'"});
     assente.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !assente.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !assente.isVisible(); }, prova::limite()));
 }
