@@ -781,8 +781,8 @@ void PersPort::mostraRighe()
             m_griglie[g]->setLarghezzaTwips(i, c[i].larghezza);
         }
     }
-    misuraColonne();
-    apriAllaLarghezzaDelleGriglie();
+    if (!apriAllaLarghezzaDelleGriglie())
+        misuraColonne();
 }
 
 void PersPort::misuraColonne()
@@ -907,7 +907,7 @@ int PersPort::larghezzaGriglieIntere() const
             + mandati->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, mandati->verticalScrollBar()));
 }
 
-void PersPort::apriAllaLarghezzaDelleGriglie()
+bool PersPort::apriAllaLarghezzaDelleGriglie()
 {
     // A window of its own (beside the check screen) would otherwise open at
     // the size its layout first asked for, and the main frame at the width
@@ -915,21 +915,22 @@ void PersPort::apriAllaLarghezzaDelleGriglie()
     // ones under the mandates' scroll bar until scrolled to. Once, as it
     // opens on its first rows: later the user's size stands.
     if (m_larghezzaAperta || !isVisible() || m_esito.cliente <= 0)
-        return;
+        return false;
     m_larghezzaAperta = true;
     // The room is known now that the window shows: the columns fit it.
     misuraColonne();
     QWidget* fuori = window();
     if (fuori->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
+        return true;
     const int manca = larghezzaGriglieIntere() + twipsToPx(50) - width();
     if (manca <= 0)
-        return;
+        return true;
     // Its client area grows by what lacks, whether or not the window
     // system has framed it yet; then its frame is brought whole onto the
     // free area.
     fuori->resize(fuori->width() + manca, fuori->height());
     TieniNelloSchermo(fuori);
+    return true;
 }
 
 void PersPort::resizeEvent(QResizeEvent* e)

@@ -180,8 +180,8 @@ private:
     int larghezzaGriglieIntere() const;
     // On show with its first rows, once: the window (or the main frame it
     // lies in) widened to what its grids want, as far as the screen's free
-    // area allows.
-    void apriAllaLarghezzaDelleGriglie();
+    // area allows. True when it measured the columns (its first time).
+    bool apriAllaLarghezzaDelleGriglie();
     void conferma();
     void cancella();
     void caricaClienti(bool avvisa);
