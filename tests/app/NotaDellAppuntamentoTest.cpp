@@ -88,7 +88,7 @@ protected:
                                               "ApCausa", "ApDelete", "ApAllarm", "ApDocumento", "ApDurata"};
         QStringList campi{QStringLiteral("rowid")};
         for (const char* c : colonne)
-            campi << QStringLiteral("typeof(%1) || ':' || CASE typeof(%1) WHEN 'real' THEN printf('%.17g', %1)"
+            campi << QStringLiteral("typeof(%1) || ':' || CASE typeof(%1) WHEN 'real' THEN printf('%!.17g', %1)"
                                     " ELSE quote(%1) END")
                          .arg(QLatin1String(c));
         QList<QStringList> r;
@@ -365,7 +365,7 @@ TEST_F(NotaDellAppuntamento, TheAgendasPasteLabelsReadWhole)
     const auto tagliate = [](GAgenda* g) {
         QList<TestoTagliato> r;
         for (const TestoTagliato& t : testiTagliati(g))
-            if (t.controllo == QLatin1String("lbCut") || t.controllo == QLatin1String("lbModo"))
+            if (t.controllo.startsWith(QLatin1String("lbCut")) || t.controllo.startsWith(QLatin1String("lbModo")))
                 r << t;
         return r;
     };
