@@ -220,16 +220,20 @@ bool Startup::Carica()
 
     // Folders, operator and settings. Without a base folder or with an
     // operator code that cannot name a folder (both already reported) no
-    // database can be opened: the program ends here.
-    if (CaricaImpostazioni() != EsitoImpostazioni::Ok)
+    // database can be opened: the program ends here. The working folders
+    // are made once the book has opened: a start that ends before writes
+    // nothing in a folder that holds no book.
+    if (CaricaImpostazioni(false) != EsitoImpostazioni::Ok)
         return false;
     setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(")"));
 
     // A second program on the same operator's work tables would overwrite
-    // what the first one shows and prints: it ends here.
-    if (!percorsi().gsPathDbLavoro.isEmpty()) {
+    // what the first one shows and prints: it ends here. Where the work
+    // file cannot be written the program works on its own one (see
+    // LavoroNelLibro) and shares nothing to lock.
+    if (!percorsi().gsPathDbLavoro.isEmpty() && LavoroNelLibro(percorsi().gsPathDbLavoro)) {
         const BloccoLavoro blocco = BloccaLavoro(percorsi().gsPathDbLavoro, percorsi().gsOperatore);
-        if (blocco.esito == EsitoBloccoLavoro::InUso) {
+        if (blocco.rifiutato()) {
             MsgBox(blocco.messaggio, vbCritical, TitoloErroreAvvio());
             return false;
         }
@@ -238,6 +242,7 @@ bool Startup::Carica()
     ApriDataBase(m_aspetta);
     if (!statoCore().gfDbDatiAperto)
         return false;
+    CreaCartelleImpostate();
 
     QCoreApplication::processEvents();
     if (menuHooks().apriMotoreStampa && !menuHooks().apriMotoreStampa())
