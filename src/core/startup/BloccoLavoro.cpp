@@ -116,45 +116,30 @@ int apri(const QString& file)
     return ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 }
 
-// Whether a process of this machine holds the lock file under its own lock
-// now: the program holds the file it wrote so for its whole run, however
-// its lines read, and a program that ended no longer does.
-enum class Presa { Tenuta, Libera, Ignota };
-Presa presa(const QString& file)
-{
-    const int fd = apri(file);
-    if (fd < 0)
-        return Presa::Ignota;
-    Presa p = Presa::Ignota;
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
-        p = Presa::Libera;
-    else if (errno == EWOULDBLOCK)
-        p = Presa::Tenuta;
-    ::close(fd);   // and the lock with it
-    return p;
-}
-
-// A lock file no program holds removed: held meanwhile, so that another
-// program judging it at the same time finds it held, and removed only while
-// it is still the file judged (not one another program made since).
-enum class Rimozione { Tolto, Cambiato, Fisso };
+// A lock file no process of this machine holds under its own lock (the
+// program holds the file it wrote so for its whole run, however its lines
+// read; a program that ended no longer does) removed: held meanwhile, so
+// that another program judging it at the same time finds it held, and
+// removed only while it is still the file judged, not one another program
+// made since.
+enum class Rimozione { Tolta, Tenuta, Cambiata, Fissa };
 Rimozione togli(const QString& file)
 {
     const QByteArray nome = QFile::encodeName(file);
     const int fd = apri(file);
     if (fd < 0)
-        return errno == ENOENT ? Rimozione::Cambiato : Rimozione::Fisso;
-    Rimozione r = Rimozione::Fisso;
+        return errno == ENOENT ? Rimozione::Cambiata : Rimozione::Fissa;
+    Rimozione r = Rimozione::Fissa;
     struct stat aperto {};
     struct stat ora {};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
-            r = Rimozione::Cambiato;
+            r = Rimozione::Tenuta;
     } else if (::fstat(fd, &aperto) != 0 || ::lstat(nome.constData(), &ora) != 0 || aperto.st_dev != ora.st_dev
                || aperto.st_ino != ora.st_ino) {
-        r = Rimozione::Cambiato;
+        r = Rimozione::Cambiata;
     } else if ((S_ISDIR(ora.st_mode) ? ::rmdir(nome.constData()) : ::unlink(nome.constData())) == 0) {
-        r = Rimozione::Tolto;
+        r = Rimozione::Tolta;
     }
     ::close(fd);
     return r;
@@ -240,11 +225,12 @@ BloccoLavoro BloccaLavoro(const QString& pathDbLavoro, const QString& operatore)
         const Titolare chi = leggiTitolare(r.fileBlocco);
         if (diAltraMacchina(chi) || titolareInVita(chi))
             return inUso(r, db, operatore, chi);
-        if (presa(r.fileBlocco) == Presa::Tenuta)
-            return inUso(r, db, operatore, Titolare{});   // its lines name no program that runs
-        // No program holds it: one that ended left it, or it is no lock.
-        const Rimozione tolto = togli(r.fileBlocco);
-        if (tolto != Rimozione::Fisso)
+        // No program its lines name runs: one that ended left it, or it is
+        // no lock, unless a program holds it all the same.
+        const Rimozione tolta = togli(r.fileBlocco);
+        if (tolta == Rimozione::Tenuta)
+            return inUso(r, db, operatore, Titolare{});
+        if (tolta != Rimozione::Fissa)
             continue;
         // Where it cannot be removed, no program here writes the work
         // tables when the folder cannot be written; where it can (a shared
@@ -260,8 +246,10 @@ BloccoLavoro BloccaLavoro(const QString& pathDbLavoro, const QString& operatore)
             r.esito = EsitoBloccoLavoro::Ottenuto;
             return r;
         }
-        if (errno == EWOULDBLOCK || errno == ENOENT)
-            continue;   // another program took it, or removed it, meanwhile
+        if (errno == EWOULDBLOCK)
+            return inUso(r, db, operatore, Titolare{});   // another program took it meanwhile
+        if (errno == ENOENT)
+            continue;
         r.esito = EsitoBloccoLavoro::Irremovibile;
         r.messaggio = QStringLiteral("Il file di blocco %1 è rimasto da un programma che non è più aperto, ma questo "
                                      "utente non può né toglierlo né usarlo.\nFarlo togliere a chi lo ha creato (o "

@@ -228,10 +228,8 @@ bool Startup::Carica()
     setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(")"));
 
     // A second program on the same operator's work tables would overwrite
-    // what the first one shows and prints: it ends here. Where the work
-    // file cannot be written the program works on its own one (see
-    // LavoroNelLibro) and shares nothing to lock.
-    if (!percorsi().gsPathDbLavoro.isEmpty() && LavoroNelLibro(percorsi().gsPathDbLavoro)) {
+    // what the first one shows and prints: it ends here.
+    if (!percorsi().gsPathDbLavoro.isEmpty()) {
         const BloccoLavoro blocco = BloccaLavoro(percorsi().gsPathDbLavoro, percorsi().gsOperatore);
         if (blocco.rifiutato()) {
             MsgBox(blocco.messaggio, vbCritical, TitoloErroreAvvio());
