@@ -633,6 +633,18 @@ bool applySchema(Database& d, const QString& alias, const QString& schemaName, Q
     return true;
 }
 
+namespace {
+
+// A schema without any statement (a kind of file whose tables come with the
+// screens that use them): opening such a file never needs to write it.
+bool schemaSenzaIstruzioni(const QString& schemaName)
+{
+    const SchemaStatements st = parseSchema(schemaText(schemaName));
+    return st.ddl.isEmpty() && st.seed.isEmpty();
+}
+
+} // namespace
+
 int schemaStamp(const QString& schemaName)
 {
     // FNV-1a over the statements as the schema runs them (comments and
@@ -936,6 +948,10 @@ bool Database::aggiornaSeServe(const QString& alias, const QString& path, const 
         return false;
     if (!fresh && versione == schemaStamp(schemaName))
         return true;
+    // A kind whose schema holds no statement has nothing to bring up to
+    // date: a file that cannot be written is read as it is.
+    if (!motivo.isEmpty() && schemaSenzaIstruzioni(schemaName))
+        return true;
     if (!motivo.isEmpty())
         return fail(QStringLiteral("Il file %1 è di un'altra versione del programma e va aggiornato, ma non può essere "
                                    "scritto: %2.")
@@ -1018,7 +1034,8 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     // user_version makes SQLite write the file even when the schema holds
     // no table yet: an empty file would be refused at the next start (with
     // a schema, it holds the schema's stamp already).
-    if (fresh && (!exec(QStringLiteral("PRAGMA main.application_id = %1").arg(kApplicationId)) ||
+    if (fresh && !m_solaLettura.contains(QString::fromLatin1(kMain))
+        && (!exec(QStringLiteral("PRAGMA main.application_id = %1").arg(kApplicationId)) ||
                   (schemaName.isEmpty() && !exec(QStringLiteral("PRAGMA main.user_version = 1"))))) {
         const QString why = m_lastError;
         close();
@@ -1091,7 +1108,8 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
         m_openError = OpenError::SchemaFailed;
         return fail(why);
     }
-    if (fresh && !exec(QStringLiteral("PRAGMA %1.application_id = %2").arg(alias).arg(kApplicationId))) {
+    if (fresh && !m_solaLettura.contains(alias)
+        && !exec(QStringLiteral("PRAGMA %1.application_id = %2").arg(alias).arg(kApplicationId))) {
         const QString why = m_lastError;
         detach(alias);
         m_openError = OpenError::CannotOpen;
@@ -1151,7 +1169,11 @@ bool Database::checkOwnFile(const QString& alias, const QString& path, const QSt
     while (q.next())
         tables << q.value(0).toString();
     q.finish();
-    fresh = tables.isEmpty();
+    // A file of a kind that declares no table holds none however old it is:
+    // it is new only until an opening stamped it, not at every opening.
+    fresh = tables.isEmpty()
+            && !(schemaTables(schemaName).isEmpty()
+                 && scalar(QStringLiteral("PRAGMA %1.user_version").arg(alias)).toLongLong() != 0);
     if (id == kApplicationId || schemaName.isEmpty())
         return true;
     if (id == 0) {
