@@ -600,10 +600,9 @@ INSTANTIATE_TEST_SUITE_P(Strade, ClienteDellaSituazione,
     });
 
 // The whole team shown, and a unit value of a product its mandates hold
-// typed from there ("Impostazioni..." > "Indici dei Titoli", today's, the
-// period's end): back in the team view its figures, and the rows its
-// prints and exports read, are the team's at that unit value, as "&GRUPPO"
-// pressed again works them out.
+// typed from there ("Impostazioni..." > "Indici dei Titoli"): back in the
+// team view its figures, and the rows its prints and exports read, are the
+// team's with that unit value, as "&GRUPPO" pressed again works them out.
 class SquadraDellaSituazione : public LibroDellaSituazione,
                                public ::testing::WithParamInterface<Riattivazione> {};
 
