@@ -56,7 +56,7 @@ Esito copiaCliente(int cliente, bool svuota, const ParametriMovCliente& p, int p
         if (!s.ok())
             return Esito::fallito(s.messaggio, s.causa);
     }
-    InserisciMovCliente(cliente, p.cointestati, p.dataA, p.oggi);
+    InserisciMovCliente(cliente, p.cointestati, p.dataA, p.oggi, p.saldi.squadra);
     return Esito::riuscito();
 }
 
@@ -642,7 +642,7 @@ QString FiltraTipoEC(const QString& prodotto)
     return v.isValid() && !v.isNull() ? prodotto : QString();
 }
 
-int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi)
+int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi, int squadra)
 {
     if (oggi - dataA > 30)
         return 0;
@@ -665,19 +665,31 @@ int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi)
         segnaposto << QStringLiteral("?");
         binds << c;
     }
-    const QString titolare = cointestati ? QStringLiteral("(CoCliente = ? OR CoIntestato = ?)")
-                                         : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
-    binds << cliente;
-    if (cointestati)
+    // The mandates of the copy: a team's by its rule, as the period's
+    // movements and opening rows take them (a mandate held jointly under
+    // another holder reads here as in his own situation); otherwise the
+    // client's holder rows.
+    QString titolari;
+    if (squadra > 0) {
+        const MandatiSquadra m = mandatiSquadra(M + QStringLiteral(".MovMandato"), cliente, squadra, cointestati);
+        titolari = m.sql;
+        binds << m.valori;
+    } else {
+        titolari = QStringLiteral("%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2)")
+                       .arg(M, cointestati ? QStringLiteral("(CoCliente = ? OR CoIntestato = ?)")
+                                           : QStringLiteral("CoCliente = ? AND CoIntestato < 1"));
         binds << cliente;
+        if (cointestati)
+            binds << cliente;
+    }
     // Each movement once, however many holder rows its mandate has, and none
     // the period's copy already holds.
     const QString sql = QStringLiteral(
         "INSERT INTO %1 SELECT %2.* FROM %2 WHERE %2.MovData > ?"
         " AND %2.MovMandato IN (SELECT ManMandato FROM Mandati WHERE ManProdotto IN (%3))"
-        " AND %2.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %4)"
+        " AND %4"
         " AND %2.MovCodice NOT IN (SELECT MovCodice FROM %1)")
-                            .arg(kTabMovCliente, M, segnaposto.join(QLatin1Char(',')), titolare);
+                            .arg(kTabMovCliente, M, segnaposto.join(QLatin1Char(',')), titolari);
     int righe = 0;
     if (!Database::current().exec(sql, binds, &righe))
         return 0;

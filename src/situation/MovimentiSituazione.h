@@ -80,7 +80,10 @@ QString FiltraTipoEC(const QString& prodotto);
 
 // Appends to MovCliente the client's movements after the end of the
 // products listed in the VitaRiv and BancaRete settings, when the end is at
-// most 30 days back. Returns the rows added (a failing statement adds none).
-int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi);
+// most 30 days back. squadra above 0: the mandates of that team's copy
+// (mandatiSquadra, core/lookups/MovimentiCliente.h), as its period's
+// movements and opening rows take them. Returns the rows added (a failing
+// statement adds none).
+int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi, int squadra = 0);
 
 } // namespace vestra

@@ -2,7 +2,9 @@
 // opens from it: another client's (from the holders of a product) or his
 // own again (from his appointment list).
 // Back in the first situation its caption (last visit, risk class), its
-// header and its grid are those it showed before; and the situation opened
+// header, its grid and the work tables its prints and exports read are
+// those it showed before, for the client, a co-holder or the whole team it
+// showed; and the situation opened
 // from it gives back, as it closes, the client record its opener left. The
 // book gives the first client a visit and a risk class, the other one
 // neither, so that a caption telling of the other client shows.
@@ -10,10 +12,14 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,18 +39,46 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/ui/GesIndici.h"
+#include "support/Libro.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 
 namespace vestra::test {
 namespace {
 
-// What a situation shows of its client.
+// What a situation shows of its client, and what its prints and exports
+// read: the valued mandates (MovimentiFinti) and the copy of movements
+// they were valued from (MovCliente), row by row.
 struct Mostrato {
     QString titolo;
     QStringList testata;
     QStringList righe;
+    QStringList lette;
 };
+
+QStringList righeTabella(const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = db().query(sql);
+    while (q.next()) {
+        QStringList celle;
+        for (int i = 0; i < q.record().count(); ++i)
+            celle << q.value(i).toString();
+        out << celle.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The first row where two readings part ("" when they agree).
+std::string primaDifferenza(const QStringList& dopo, const QStringList& prima)
+{
+    for (qsizetype i = 0; i < std::max(dopo.size(), prima.size()); ++i)
+        if (dopo.value(i) != prima.value(i))
+            return QStringLiteral("row %1 of %2 reads \"%3\", was \"%4\" (of %5)")
+                .arg(i).arg(dopo.size()).arg(dopo.value(i), prima.value(i)).arg(prima.size())
+                .toStdString();
+    return {};
+}
 
 Mostrato mostrato(SitCliente* sit)
 {
@@ -54,6 +88,8 @@ Mostrato mostrato(SitCliente* sit)
         m.testata << sit->campo(i)->text();
     for (int r = 0; r < sit->modello()->rowCount(); ++r)
         m.righe << sit->modello()->riga(r).celle.join(QLatin1Char('|'));
+    m.lette = righeTabella(QStringLiteral("SELECT * FROM MovimentiFinti ORDER BY FinMandato"));
+    m.lette << righeTabella(QStringLiteral("SELECT * FROM MovCliente ORDER BY MovCodice"));
     return m;
 }
 
@@ -125,6 +161,29 @@ void cointestatarioScelto(SitCliente* sit)
     prova::calma();
 }
 
+// The team the first client belongs to (the test book's, with the other
+// client).
+constexpr int kSquadra = 1;
+
+// The whole team of the situation's client: "Varie..." > "Componenti del
+// Gruppo" (while the team is shown, a click on its number beside
+// "gruppo"), "&GRUPPO" in the members' list; the situation values the team.
+void squadraScelta(MenuDellaFinestra menu, SitCliente* sit)
+{
+    bool elenco = false;
+    const int calcoli = sit->calcoli();
+    quandoApre<EleCli>([](EleCli* e) { premi(e, QStringLiteral("&GRUPPO")); }, &elenco);
+    if (sit->campo(1)->text().trimmed().isEmpty())
+        clic(sit->findChild<QLabel*>(QStringLiteral("lbTeam")));
+    else
+        menu(sit, { QStringLiteral("Varie..."), QStringLiteral("Componenti del Gruppo") });
+    attivazioniDate();
+    ASSERT_TRUE(elenco) << "no members' list";
+    ASSERT_TRUE(prova::finche([sit, calcoli] { return sit->calcoli() > calcoli; })) << "the team was not valued";
+    prova::calma();
+    ASSERT_EQ(sit->campo(2)->text().toStdString(), "GRUPPO " + std::to_string(kSquadra));
+}
+
 void titolariDelProdotto(MenuDellaFinestra menu, SitCliente* sit, int altro, Incontrato* x,
     const std::function<void(SitCliente*)>& dentro)
 {
@@ -190,6 +249,8 @@ struct Strada {
     bool spostataDentro = false;
     // It opens another window, no situation.
     bool senzaSituazione = false;
+    // The first situation shows its client's whole team first.
+    bool squadraPrima = false;
 };
 
 const Strada kStrade[] = {
@@ -218,6 +279,13 @@ const Strada kStrade[] = {
             titolariDelProdotto(menu, sit, altro, x, {});
         },
         true, true },
+    // The first situation shows the client's whole team, whose code box is
+    // empty.
+    { "TheHoldersOfAProductSeenFromTheTeam",
+        [](MenuDellaFinestra menu, SitCliente* sit, int altro, Incontrato* x) {
+            titolariDelProdotto(menu, sit, altro, x, {});
+        },
+        true, false, false, false, true },
     // "Varie..." > "Fondi Pensione" and its "Uscita": the pension funds
     // borrow the co-holder shown and give him back.
     { "ThePensionFundsSeenFromACoHolder",
@@ -263,8 +331,9 @@ const Strada kStrade[] = {
         },
         false },
 };
-class ClienteDellaSituazione : public ProgrammaProva,
-                               public ::testing::WithParamInterface<std::tuple<int, Riattivazione>> {
+// The book of these tests: the first client, another one holding a product
+// of his, and a third one, co-holder of a mandate of each.
+class LibroDellaSituazione : public ProgrammaProva {
 protected:
     void SetUp() override
     {
@@ -331,15 +400,29 @@ protected:
     static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }
 
+    // The test book's team, when it has none: the first client and the
+    // other one.
+    void squadraNelLibro()
+    {
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Squadre")).toInt() == 0)
+            Libro::squadra(kSquadra, { kCliente, m_altro });
+    }
+
     int m_altro = 0;
     QString m_congiunto;   // the first client's mandate the third one holds jointly
 };
+
+class ClienteDellaSituazione : public LibroDellaSituazione,
+                               public ::testing::WithParamInterface<std::tuple<int, Riattivazione>> {};
 
 TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
 {
     const auto [indice, attivazione] = GetParam();
     const Strada& strada = kStrade[indice];
     riattivazione() = attivazione;
+    if (strada.squadraPrima) {
+        ASSERT_NO_FATAL_FAILURE(squadraNelLibro());
+    }
     std::optional<Mostrato> prima, dopo;
     Incontrato x;
     bool aperta = false;
@@ -349,6 +432,8 @@ TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
             prova::calma();
             if (strada.cointestatarioPrima)
                 cointestatarioScelto(sit);
+            if (strada.squadraPrima)
+                squadraScelta(&voce, sit);
             prima = mostrato(sit);
             strada.percorri(&voce, sit, m_altro, &x);
             attivazioniDate();
@@ -396,9 +481,12 @@ TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
         // first client, which his own view leaves out.
         EXPECT_TRUE(prima->righe.join('\n').contains(m_congiunto)) << "the joint mandate is not listed";
     }
+    ASSERT_FALSE(prima->lette.isEmpty());
     EXPECT_EQ(dopo->titolo.toStdString(), prima->titolo.toStdString());
     EXPECT_EQ(dopo->testata.join('|').toStdString(), prima->testata.join('|').toStdString());
     EXPECT_EQ(dopo->righe.join('\n').toStdString(), prima->righe.join('\n').toStdString());
+    EXPECT_EQ(primaDifferenza(dopo->lette, prima->lette), "")
+        << "a print or an export reads other rows than the view was made of";
 }
 
 // A situation of the same client opened over his own (from his appointment
@@ -406,7 +494,7 @@ TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
 // another workstation) shows there. As it closes it leaves that record,
 // not the older one its opener held, and the first situation tells the new
 // class too.
-class RecordDellaSituazione : public ClienteDellaSituazione {};
+class RecordDellaSituazione : public LibroDellaSituazione {};
 
 TEST_F(RecordDellaSituazione, ASituationOfTheSameClientLeavesHisRecordAsItReadIt)
 {
@@ -509,6 +597,69 @@ INSTANTIATE_TEST_SUITE_P(Strade, ClienteDellaSituazione,
         return std::string(kStrade[std::get<0>(i.param)].nome)
             + (std::get<1>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
                                                                     : "_ActivatedAsAWindowManagerDoes");
+    });
+
+// The whole team shown, and a unit value of a product its mandates hold
+// typed from there ("Impostazioni..." > "Indici dei Titoli"): back in the
+// team view its figures, and the rows its prints and exports read, are the
+// team's with that unit value, as "&GRUPPO" pressed again works them out.
+class SquadraDellaSituazione : public LibroDellaSituazione,
+                               public ::testing::WithParamInterface<Riattivazione> {};
+
+TEST_P(SquadraDellaSituazione, TheTeamViewFollowsAUnitValueTypedOverIt)
+{
+    riattivazione() = GetParam();
+    ASSERT_NO_FATAL_FAILURE(squadraNelLibro());
+    std::optional<Mostrato> prima, dopo, nuova;
+    bool aperta = false, indici = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            squadraScelta(&voce, sit);
+            prima = mostrato(sit);
+            const QStringList prodotti
+                = righeTabella(QStringLiteral("SELECT DISTINCT FinProdottoCod FROM MovimentiFinti"));
+            quandoApre<GesIndici>(
+                [&](GesIndici* g) {
+                    int r = -1;
+                    for (int i = 0; i < int(g->modello()->righe().size()) && r < 0; ++i)
+                        if (prodotti.contains(g->modello()->righe()[i].codice.trimmed()))
+                            r = i;
+                    if (r < 0) {
+                        ADD_FAILURE() << "no product of the team among the unit values";
+                        premi(g, QStringLiteral("&USCITA"));
+                    } else {
+                        // Its confirm closes the window.
+                        valoreNellaCella(g, r, QStringLiteral("123,45"));
+                    }
+                },
+                &indici);
+            voce(sit, { QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli") });
+            attivazioniDate();
+            prova::calma();
+            dopo = mostrato(sit);
+            squadraScelta(&voce, sit);
+            nuova = mostrato(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(indici) << "no unit values";
+    ASSERT_TRUE(prima && dopo && nuova);
+    EXPECT_NE(nuova->righe, prima->righe) << "the unit value typed changed nothing";
+    EXPECT_EQ(dopo->testata.join('|').toStdString(), nuova->testata.join('|').toStdString());
+    EXPECT_EQ(dopo->righe.join('\n').toStdString(), nuova->righe.join('\n').toStdString());
+    EXPECT_EQ(primaDifferenza(dopo->lette, nuova->lette), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Attivazioni, SquadraDellaSituazione,
+    ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
+    [](const ::testing::TestParamInfo<Riattivazione>& i) {
+        return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
+                                                                   : "ActivatedAsAWindowManagerDoes");
     });
 
 } // namespace

@@ -4,7 +4,8 @@
 // does: over the same period and at the same day, a mandate held jointly
 // reads the same row in both (balance, units, deposits, withdrawals and
 // transfers, net and gross), whether it has movements before the period or
-// not. Over the test book and over the demo its command writes.
+// not, and in a listed product (vitariv) whose movements after a recent end
+// are copied too. Over the test book and over the demo its command writes.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,11 +13,14 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <vector>
 
 #include "book/Book.h"
+#include "core/Impostazioni.h"
 #include "core/LookupFixture.h"
 #include "core/Sessione.h"
+#include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
 #include "situation/CicloSituazione.h"
 #include "situation/ui/ContestiSessione.h"
@@ -114,30 +118,71 @@ public:
         }
         EXPECT_GT(conMovimentiPrima, 0) << "no period starts after a joint mandate's movements";
     }
+
+    // The book the program's own tests open (tests/app), with its two
+    // currencies and unit values of every few days; its last day.
+    static int libroDiProva()
+    {
+        book::Dimensioni dim;
+        dim.clienti = 8;
+        dim.mandati = 40;
+        dim.movimenti = 600;
+        dim.prodotti = 24;
+        dim.cifreProdotto = 3;
+        dim.dateIndici = 120;
+        dim.monete = 2;
+        dim.giorniCambi = 400;
+        dim.squadre = 1;
+        dim.fine = test::d(31, 12, 2025);
+        dim.mandatiClientePesante = 8;
+        dim.movimentiClientePesante = 120;
+        dim.anniClientePesante = 3;
+        QString errore;
+        EXPECT_TRUE(book::genera(db(), dim, nullptr, &errore)) << errore.toStdString();
+        return dim.fine;
+    }
 };
 
-// The book the program's own tests open (tests/app), with its two
-// currencies and unit values of every few days.
 TEST_F(VistaCointestatario, EveryJointMandateOfTheTestBookReadsAsInItsHoldersSituation)
 {
-    book::Dimensioni dim;
-    dim.clienti = 8;
-    dim.mandati = 40;
-    dim.movimenti = 600;
-    dim.prodotti = 24;
-    dim.cifreProdotto = 3;
-    dim.dateIndici = 120;
-    dim.monete = 2;
-    dim.giorniCambi = 400;
-    dim.squadre = 1;
-    dim.fine = test::d(31, 12, 2025);
-    dim.mandatiClientePesante = 8;
-    dim.movimentiClientePesante = 120;
-    dim.anniClientePesante = 3;
-    QString errore;
-    ASSERT_TRUE(book::genera(db(), dim, nullptr, &errore)) << errore.toStdString();
+    const int fine = libroDiProva();
+    ASSERT_FALSE(HasFailure());
     fissaOggi(QDate(2025, 12, 31));
-    concordano(dim.fine);
+    concordano(fine);
+    fissaOggi(QDate());
+}
+
+// The products of the jointly held mandates listed as policies (vitariv)
+// and a period that ends within 30 days of today, with movements after its
+// end: each view copies those movements of every mandate it lists, a
+// mandate held jointly under another holder included.
+TEST_F(VistaCointestatario, EveryJointMandateInAListedProductReadsAsInItsHoldersSituationAfterARecentEnd)
+{
+    libroDiProva();
+    ASSERT_FALSE(HasFailure());
+    const std::vector<Cointestato> elenco = cointestati();
+    ASSERT_FALSE(elenco.empty()) << "no mandate held jointly";
+    QString elencati;
+    std::vector<int> giorni;
+    for (const Cointestato& c : elenco) {
+        elencati += db().scalar(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {c.mandato})
+                        .toString()
+                        .trimmed()
+                    + QLatin1Char('|');
+        giorni.insert(giorni.end(), c.giorni.begin(), c.giorni.end());
+    }
+    modificaImpostazioni().gsVitaRiv = elencati;
+    // The end halfway through the joint mandates' movements, today 30 days
+    // after it.
+    std::sort(giorni.begin(), giorni.end());
+    const int fine = giorni[giorni.size() / 2];
+    int conMovimentiDopo = 0;
+    for (const Cointestato& c : elenco)
+        if (c.giorni.front() <= fine && c.giorni.back() > fine)
+            ++conMovimentiDopo;
+    ASSERT_GT(conMovimentiDopo, 0) << "no joint mandate moves both before and after the end";
+    fissaOggi(dateFromDayNumber(fine + 30));
+    concordano(fine);
     fissaOggi(QDate());
 }
 

@@ -495,8 +495,13 @@ void SitCliente::attiva()
         mfAttivato = true;
         Calcola();
     } else if (calcoli_ > 0 && gGenerazioneSituazione != generazione_) {
-        // Another situation ran over the shared work tables meanwhile.
-        Calcola();
+        // Another situation ran over the shared work tables meanwhile: the
+        // view shown is worked out again, a whole team's too (its code box
+        // is empty), so that its prints and exports read its own rows.
+        if (mfSituazioneSquadra)
+            valutaSquadra(squadraMostrata());
+        else
+            Calcola();
     }
     if (mfElaBatch) {
         done(QDialog::Accepted);
@@ -619,6 +624,13 @@ void SitCliente::Ricalcola()
         return;
     myRicalcolato = s.gyRicalcola;
     s.gyRicalcola = 0;
+    if (mfSituazioneSquadra) {
+        // A whole team (its code box is empty): its copy comes from the
+        // book only (none of its movements is edited from here), so it is
+        // worked out again whole, as "&GRUPPO" works it out.
+        valutaSquadra(squadraMostrata());
+        return;
+    }
     const int cliente = int(ValoreNumerico(Txt[1]->text()));
     if (cliente <= 0)
         return;
