@@ -330,8 +330,9 @@ QRect parteMostrata(const QWidget* w, const QWidget* finestra)
 
 // A control whose text runs past the edge of its window (or of a panel it
 // lies on) is read cut there, however wide the control itself is: a label
-// draws its text where its alignment puts it; a box and a button are seen
-// whole, a button's face cut at the edge reading as a cut button.
+// draws its text where its alignment puts it; a box is seen whole, and a
+// button's face inside its bevel, a face cut at the edge reading as a cut
+// button.
 void oltreIlBordo(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, const QString& testo)
 {
     if (testo.trimmed().isEmpty())
@@ -341,7 +342,15 @@ void oltreIlBordo(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, cons
         return;
     int inizio = 0;
     int fine = w->width();
-    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+    if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+        // The face inside the bevel, where the button draws its text: a
+        // bevel a pixel short reads whole.
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const int bordo = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
+        inizio = bordo;
+        fine = w->width() - bordo;
+    } else if (const auto* l = qobject_cast<const QLabel*>(w)) {
         const int larghezza = larghezzaRighe(QFontMetrics(w->font()), testo.trimmed());
         const QRect r = l->contentsRect();
         const int mostrabile = std::min(larghezza, r.width());
