@@ -78,7 +78,8 @@ protected:
 // A fund in another currency: every movement line of the detail reads its
 // unit value in that currency, as the movement list shows it (MovIndiceMon),
 // right after the currency's code; the euro figure never stands beside that
-// code. Its amounts are in euro, as their headings say.
+// code. Its amounts are in euro, as their headings say, and no text of the
+// detail (a causal's long description) is cut short.
 TEST_F(EstrattoConto, TheMovementDetailStatesAForeignFundsUnitValueInItsOwnCurrency)
 {
     // The client holding the most movements of a fund in another currency
@@ -101,6 +102,7 @@ TEST_F(EstrattoConto, TheMovementDetailStatesAForeignFundsUnitValueInItsOwnCurre
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(testo.contains(QLatin1String("Dettaglio dei movimenti"))) << testo.toStdString();
     EXPECT_TRUE(testo.contains(QLatin1String("IMPORTO EUR"))) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QChar(0x2026))) << testo.toStdString();
     const QStringList righe = testo.split(QLatin1Char('\n'));
 
     // The mandate's movements as the print copied them.
