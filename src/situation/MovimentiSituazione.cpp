@@ -60,10 +60,13 @@ Esito copiaCliente(int cliente, bool svuota, const ParametriMovCliente& p, int p
     return Esito::riuscito();
 }
 
-// The client's first movement day (statement-type slot 0).
+// The client's first movement day (statement-type slot 0); under a team,
+// of the mandates the team's copy takes.
 int primoMovimentoCliente(int cliente, const ParametriMovCliente& p)
 {
-    return dataPrimoMovimento(cliente, p.cointestazioni, p.saldi.tabMovimenti, filtroTipoEC(0), false);
+    const int squadra = p.saldi.squadra;
+    return dataPrimoMovimento(cliente, squadra > 0 ? p.cointestati : p.cointestazioni, p.saldi.tabMovimenti,
+                              filtroTipoEC(0), false, squadra);
 }
 
 // The whole copy (every member, the opening rows, the listed products) is

@@ -33,8 +33,9 @@ struct ParametriMovCliente {
     int dataA = 0;                 // period end
     int oggi = 0;                  // today (day number)
     // The copies' and opening rows' options as the window takes them: the
-    // session's team (above 0 each member's copy follows it), day shift,
-    // the settings' tables and causals (client and work table are set here).
+    // co-holder's team (above 0 each member's copy, its opening rows and its
+    // first movement day follow it), day shift, the settings' tables and
+    // causals (client and work table are set here).
     OpzioniSaldiIniziali saldi;
     bool cointestazioni = false;   // gfCointestazioni: the first-movement look-up counts joint holdings
     // What the user simulated in the copy being replaced (rows added,

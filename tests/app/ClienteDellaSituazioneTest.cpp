@@ -21,11 +21,14 @@
 
 #include "agenda/ElencoAppuntamenti.h"
 #include "agenda/ui/EleAppun.h"
+#include "clients/ui/EleCli.h"
+#include "core/Impostazioni.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "app/StradeSituazione.h"
 #include "core/Sessione.h"
 #include "movements/ui/MovxProd.h"
+#include "pensions/ui/Pensioni.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
@@ -60,6 +63,12 @@ struct Incontrato {
     bool aperta = false;
     QString titolo;
     std::optional<int> recordAllApertura, recordAllaChiusura;
+    // The client it showed as it closed, and the risk class of the client
+    // record it left.
+    int clienteAllaChiusura = 0;
+    QString rischioAllaChiusura;
+    // Runs just before the step that opens it.
+    std::function<void()> primaDiAprire;
 };
 
 // The situation `apri` opens (not the first one, `prima`): its caption
@@ -73,14 +82,19 @@ void situazioneAperta(MenuDellaFinestra menu, SitCliente* prima, Incontrato* x,
             if (dentro)
                 dentro(altra);
             allaChiusura() = [x, altra](QDialog* d) {
-                if (d == altra)
-                    x->recordAllaChiusura = sessione().gCliente.CliCodice;
+                if (d != altra)
+                    return;
+                x->recordAllaChiusura = sessione().gCliente.CliCodice;
+                x->rischioAllaChiusura = sessione().gCliente.CliRischio.trimmed();
+                x->clienteAllaChiusura = altra->campo(1)->text().toInt();
             };
             attivazioniDate();
             menu(altra, { QStringLiteral("Uscita") });
         },
         &x->aperta, prima);
     x->recordAllApertura = sessione().gCliente.CliCodice;
+    if (x->primaDiAprire)
+        x->primaDiAprire();
     apri();
     attivazioniDate();
     allaChiusura() = nullptr;
@@ -174,6 +188,8 @@ struct Strada {
     bool cointestatarioPrima = false;
     // The situation it opens moves to another client before it closes.
     bool spostataDentro = false;
+    // It opens another window, no situation.
+    bool senzaSituazione = false;
 };
 
 const Strada kStrade[] = {
@@ -202,6 +218,20 @@ const Strada kStrade[] = {
             titolariDelProdotto(menu, sit, altro, x, {});
         },
         true, true },
+    // "Varie..." > "Fondi Pensione" and its "Uscita": the pension funds
+    // borrow the co-holder shown and give him back.
+    { "ThePensionFundsSeenFromACoHolder",
+        [](MenuDellaFinestra menu, SitCliente* sit, int, Incontrato* x) {
+            quandoApre<Pensioni>(
+                [menu](Pensioni* p) {
+                    attivazioniDate();
+                    menu(p, { QStringLiteral("Uscita") });
+                },
+                &x->aperta);
+            menu(sit, { QStringLiteral("Varie..."), QStringLiteral("Fondi Pensione") });
+            attivazioniDate();
+        },
+        false, true, false, true },
     // "Varie..." > "Imposta Appuntamento": the list of the client's own
     // appointments; a double click on his code opens his situation again.
     { "TheAppointmentList",
@@ -262,7 +292,9 @@ protected:
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData) VALUES (?, ?)"),
             { kCliente, dayNumber(QDate(2025, 11, 17)) }));
         // A third client, with a risk class of his own, co-holder of a
-        // mandate of each.
+        // mandate of each: of the first client's jointly, under him (his
+        // own situation leaves it out, his co-holder view lists it), of the
+        // other one's in his own name too.
         const int terzo
             = db().scalar(QStringLiteral("SELECT MAX(CliCodice) FROM Clienti WHERE CliCodice NOT IN (?, ?)"),
                       { kCliente, m_altro })
@@ -282,8 +314,10 @@ protected:
             ASSERT_FALSE(mandato.isEmpty()) << "no mandate of client " << cliente << " alone";
             ASSERT_TRUE(
                 db().exec(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato,"
-                                         " CoChiuso) VALUES (?, ?, 0, 'N')"),
-                    { mandato, terzo }));
+                                         " CoChiuso) VALUES (?, ?, ?, 'N')"),
+                    { mandato, terzo, cliente == kCliente ? kCliente : 0 }));
+            if (cliente == kCliente)
+                m_congiunto = mandato.trimmed();
         }
         // The client's appointment, in his list from today.
         ASSERT_NO_FATAL_FAILURE(appuntamentoDelCliente(kCliente));
@@ -298,6 +332,7 @@ protected:
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }
 
     int m_altro = 0;
+    QString m_congiunto;   // the first client's mandate the third one holds jointly
 };
 
 TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
@@ -339,17 +374,130 @@ TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
             << prima->titolo.toStdString();
     }
     ASSERT_FALSE(prima->righe.isEmpty()) << "nothing valued";
-    ASSERT_TRUE(x.aperta) << "no situation from the road; " << messaggi().toStdString();
+    ASSERT_TRUE(x.aperta) << "no window from the road; " << messaggi().toStdString();
     if (strada.diAltroCliente) {
         EXPECT_FALSE(x.titolo.contains(QStringLiteral("ultima visita"))) << x.titolo.toStdString();
         EXPECT_FALSE(x.titolo.contains(QStringLiteral("Risc."))) << x.titolo.toStdString();
     }
-    ASSERT_TRUE(x.recordAllApertura && x.recordAllaChiusura) << "the situation was not seen closing";
-    if (!strada.spostataDentro) {
+    ASSERT_TRUE(strada.senzaSituazione || (x.recordAllApertura && x.recordAllaChiusura))
+        << "the situation was not seen closing";
+    if (strada.senzaSituazione) {
+    } else if (!strada.spostataDentro) {
         EXPECT_EQ(*x.recordAllaChiusura, *x.recordAllApertura)
             << "the situation did not give back the client record its opener left";
+    } else {
+        // Moved to another client there: his record stays, for the opener
+        // to follow him.
+        EXPECT_EQ(*x.recordAllaChiusura, x.clienteAllaChiusura)
+            << "the situation gave back its opener's record though the user moved to another client there";
+    }
+    if (strada.cointestatarioPrima) {
+        // The co-holder view lists the mandate he holds jointly under the
+        // first client, which his own view leaves out.
+        EXPECT_TRUE(prima->righe.join('\n').contains(m_congiunto)) << "the joint mandate is not listed";
     }
     EXPECT_EQ(dopo->titolo.toStdString(), prima->titolo.toStdString());
+    EXPECT_EQ(dopo->testata.join('|').toStdString(), prima->testata.join('|').toStdString());
+    EXPECT_EQ(dopo->righe.join('\n').toStdString(), prima->righe.join('\n').toStdString());
+}
+
+// A situation of the same client opened over his own (from his appointment
+// list) reads his record afresh: a risk class stored meanwhile (say from
+// another workstation) shows there. As it closes it leaves that record,
+// not the older one its opener held, and the first situation tells the new
+// class too.
+class RecordDellaSituazione : public ClienteDellaSituazione {};
+
+TEST_F(RecordDellaSituazione, ASituationOfTheSameClientLeavesHisRecordAsItReadIt)
+{
+    const Strada* strada = nullptr;
+    for (const Strada& s : kStrade)
+        if (std::string(s.nome) == "TheAppointmentList")
+            strada = &s;
+    ASSERT_NE(strada, nullptr);
+    Incontrato x;
+    x.primaDiAprire = [] {
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Clienti SET CliRischio = 'A', CliRischioData = ?"
+                                             " WHERE CliCodice = ?"),
+            { dayNumber(QDate(2025, 6, 30)), kCliente }));
+    };
+    std::optional<Mostrato> dopo;
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            strada->percorri(&voce, sit, m_altro, &x);
+            attivazioniDate();
+            prova::calma();
+            dopo = mostrato(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(x.aperta && dopo) << "no situation from the appointment list; " << messaggi().toStdString();
+    EXPECT_TRUE(x.titolo.contains(QStringLiteral("Risc.= A - 30/06/25"))) << x.titolo.toStdString();
+    EXPECT_EQ(x.rischioAllaChiusura.toStdString(), "A")
+        << "the situation gave back its opener's older record of the same client";
+    EXPECT_TRUE(dopo->titolo.contains(QStringLiteral("Risc.= A - 30/06/25"))) << dopo->titolo.toStdString();
+}
+
+// The situation opened from the check values the check's own copy of the
+// client's movements, here of the check's statement type (equity funds
+// only). The client picked again in his visit-matching list changes
+// nothing: after another client's situation ran over the work tables, the
+// situation works out the same view again, from the check's copy, not a
+// copy of every mandate from the book.
+TEST_F(RecordDellaSituazione, TheClientPickedAgainInHisListKeepsTheCopyOfTheCheck)
+{
+    modificaImpostazioni().gasTipoEC[4] = QStringLiteral("SOLOAZ");
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('SOLOAZ', 'AZI')")));
+    ASSERT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Cointestatari INNER JOIN Mandati ON ManMandato"
+                                         " = CoMandato INNER JOIN TabProdotti ON Codice = ManProdotto"
+                                         " WHERE CoCliente = ? AND Categoria <> 'AZI'"),
+                  { kCliente })
+                  .toInt(),
+        0)
+        << "the client holds equity funds only";
+    ASSERT_TRUE(db().exec(
+        QStringLiteral("UPDATE Clienti SET CliAbbinamento = 7 WHERE CliCodice IN (?, ?)"), { kCliente, m_altro }));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (7, ?), (7, ?)"),
+        { kCliente, m_altro }));
+    std::optional<Mostrato> prima, dopo;
+    Incontrato x;
+    bool aperta = false, elenco = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            prima = mostrato(sit);
+            quandoApre<EleCli>(
+                [](EleCli* e) {
+                    QListWidget* l = e->Lista1();
+                    for (int i = 0; i < l->count(); ++i)
+                        if (l->item(i)->text().left(6).trimmed().toInt() == kCliente) {
+                            l->scrollToItem(l->item(i));
+                            clic(l->viewport(), l->visualItemRect(l->item(i)).center());
+                        }
+                    premi(e, QStringLiteral("&CONFERMA"));
+                },
+                &elenco);
+            voce(sit, { QStringLiteral("Varie..."), QStringLiteral("Elenco abbinati per visita") });
+            attivazioniDate();
+            titolariDelProdotto(&voce, sit, m_altro, &x, {});
+            attivazioniDate();
+            prova::calma();
+            dopo = mostrato(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(elenco) << "no visit-matching list";
+    ASSERT_TRUE(x.aperta && prima && dopo) << "no situation from the holders; " << messaggi().toStdString();
     EXPECT_EQ(dopo->testata.join('|').toStdString(), prima->testata.join('|').toStdString());
     EXPECT_EQ(dopo->righe.join('\n').toStdString(), prima->righe.join('\n').toStdString());
 }

@@ -18,9 +18,11 @@
 #include <QVBoxLayout>
 
 #include "core/Impostazioni.h"
+#include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/db/Clienti.h"
 #include "core/lookups/Indici.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
@@ -456,6 +458,8 @@ void SitCliente::PulisciTestata()
     periodo_.dataA = 0;
     mfInAggiornamento = false;
     sessione().gsMandato.clear();
+    // A new client: his own view.
+    lasciaCointestatario();
 }
 
 // ---- Activate ------------------------------------------------------------------
@@ -532,13 +536,27 @@ void SitCliente::Calcola()
     ratei_ = StatoRatei();
     Grid1->hide();
     MsgAspetta->show();
-    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
+    calcolo_ = calcolaVista(r);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     if (chiamante_ < kChiamanteConTabella)
         mostraUltimaVisita();
     mostraCalcolo();
     dopoCalcoloEspSaldi();
+}
+
+EsitoSituazione SitCliente::calcolaVista(RichiestaSituazione r)
+{
+    r.cointestatario = mfSituazioneSquadra ? 0 : cointestatario_;
+    return CalcolaSituazioneCorrente(std::move(r), ratei_);
+}
+
+void SitCliente::lasciaCointestatario()
+{
+    cointestatario_ = 0;
+    nomeCointestatario_.clear();
+    sessione().glSquadraCodice = 0;
+    sessione().gsSquadraNome.clear();
 }
 
 // A computation made by a handler of its own (team, co-holder): counted, and
@@ -638,7 +656,7 @@ void SitCliente::Ricalcola()
         ratei_ = StatoRatei();
     }
     r.ganci = ganciEspSaldi();
-    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
+    calcolo_ = calcolaVista(r);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     mostraCalcolo();
@@ -650,7 +668,11 @@ void SitCliente::impostaDataPrimoMovimento()
     if (s.glCliCodice == 0)
         return;
     try {
-        mdtPrimoMovimento = DataPrimoMovimentoCliente(0);
+        // The co-holder view starts where the mandates it lists start.
+        mdtPrimoMovimento = cointestatario_ > 0 && !mfSituazioneSquadra
+                                ? dataPrimoMovimento(s.glCliCodice, chkMarry->isChecked(), percorsi().gsTabMovimenti,
+                                                     filtroTipoEC(0), false, cointestatario_)
+                                : DataPrimoMovimentoCliente(0);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation);
         return;

@@ -300,6 +300,21 @@ private:
     // The co-holder the opener shows (its caption's "Sqd."): given back.
     int squadraCodiceOpener_ = 0;
     QString squadraNomeOpener_;
+    // The co-holder whose view the window shows (picked in its co-holder
+    // list; 0 and "" for a client's own view or a team's): every copy the
+    // window makes for its view takes the mandates he holds with others
+    // (his team rule). The window's own, so that it shows the same view
+    // whenever it works its figures out again, whatever the session's
+    // co-holder (cleared after every valuation) holds by then; the caption
+    // names the session's, which whoever borrows it gives back.
+    int cointestatario_ = 0;
+    QString nomeCointestatario_;
+    // The co-holder view left for the client's own (the window moves to
+    // another client otherwise than by the co-holder list).
+    void lasciaCointestatario();
+    // The window's computation of its view (the request as built, with the
+    // window's co-holder).
+    EsitoSituazione calcolaVista(RichiestaSituazione r);
     StatoPeriodo periodo_;
     StatoRatei ratei_;
     EsitoSituazione calcolo_;

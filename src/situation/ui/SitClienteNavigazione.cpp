@@ -181,7 +181,7 @@ void SitCliente::rivalutaSenzaCopia()
     r.oggi = oggiGiorno();
     r.periodo = leggiPeriodo();
     ratei_ = StatoRatei();
-    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
+    calcolo_ = calcolaVista(r);
     registraCalcolo();
     mostraCalcolo();
 }

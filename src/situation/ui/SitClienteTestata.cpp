@@ -302,12 +302,10 @@ void SitCliente::Txt_LostFocus(int indice)
         Txt[size_t(giorno)]->setFocus();
         return;
     }
-    Sessione& s = sessione();
     if (indice <= 2) {
         if (msTestoUscita.trimmed() == ingresso)
             return;
-        s.glSquadraCodice = 0;
-        s.gsSquadraNome.clear();
+        lasciaCointestatario();
         mfEspSaldiDaFare = true;
         BusyCursor attesa;
         smarcaDataVisita();
@@ -592,7 +590,7 @@ void SitCliente::ricalcolaSituazione(CopiaSituazione copia, bool primoMovimento)
         ratei_ = StatoRatei();
     Grid1->hide();
     MsgAspetta->show();
-    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
+    calcolo_ = calcolaVista(r);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     mostraCalcolo();
