@@ -8,6 +8,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/xlsx/CelleXlsx.h"
 #include "services/ui/Applicativi.h"
 #include "support/ProgrammaProva.h"
 
@@ -157,7 +158,7 @@ TEST(ExternalNomi, QuotingAndDocumentNames)
     for (const auto& [testo, atteso] : virgolette)
         EXPECT_EQ(TraVirgolette(QString::fromUtf8(testo)), QString::fromUtf8(atteso)) << testo;
 
-    EXPECT_EQ(NomeFoglioCliente(42), "XK000042.xls");
+    EXPECT_EQ(NomeFoglioCliente(42), "XK000042.xlsx");
     const std::pair<const char*, const char*> schede[] = {
         {"C:\\Office\\EXCEL.EXE", "SK000042.xls"},
         {"/usr/bin/libreoffice --calc excel", "SK000042.xls"},
@@ -170,9 +171,11 @@ TEST(ExternalNomi, QuotingAndDocumentNames)
         EXPECT_EQ(NomeSchedaCliente(42, QString::fromUtf8(programma)), QString::fromUtf8(atteso)) << programma;
 }
 
+// The client's workbook is made, when the user asks for it, as an empty
+// workbook of today's format (one sheet), never as an ".xls".
 TEST_F(External, ClientSheetIsCreatedOnYesOnly)
 {
-    const QString foglio = dir.filePath("fogli/XK000042.xls");
+    const QString foglio = dir.filePath("fogli/XK000042.xlsx");
     imposta("EXCEL", prog);
     sessione().glCliCodice = 42;
 
@@ -189,7 +192,10 @@ TEST_F(External, ClientSheetIsCreatedOnYesOnly)
     msgbox_script::clear();
     msgbox_script::pushAnswer(vbYes);
     FoglioExcelCliente();
-    EXPECT_EQ(contenuto(foglio), "\r\n");
+    const FogliXlsx fogli = LeggiFogliXlsx(foglio);
+    EXPECT_TRUE(fogli.esito.ok) << fogli.esito.errore.toStdString();
+    EXPECT_EQ(fogli.nomi, QStringList{"Foglio1"});
+    EXPECT_EQ(QDir(dir.filePath("fogli")).entryList(QDir::Files), QStringList{"XK000042.xlsx"});
     EXPECT_EQ(test::argomentiRicevuti(uscita), QStringList{foglio});
 
     // Existing: no question, opened as it is.

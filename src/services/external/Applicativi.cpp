@@ -135,7 +135,9 @@ QString TraVirgolette(const QString& testo)
 
 QString NomeFoglioCliente(int codice)
 {
-    return QStringLiteral("XK") + codiceSeiCifre(codice) + QStringLiteral(".xls");
+    // A workbook of today's format: the spreadsheet programs open it as a
+    // workbook, not as the text file an ".xls" holding one empty line was.
+    return QStringLiteral("XK") + codiceSeiCifre(codice) + QStringLiteral(".xlsx");
 }
 
 QString NomeSchedaCliente(int codice, const QString& programmaSchede)
