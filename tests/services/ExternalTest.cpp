@@ -160,8 +160,8 @@ TEST(ExternalNomi, QuotingAndDocumentNames)
 
     EXPECT_EQ(NomeFoglioCliente(42), "XK000042.xlsx");
     const std::pair<const char*, const char*> schede[] = {
-        {"C:\\Office\\EXCEL.EXE", "SK000042.xls"},
-        {"/usr/bin/libreoffice --calc excel", "SK000042.xls"},
+        {"C:\\Office\\EXCEL.EXE", "SK000042.xlsx"},
+        {"/usr/bin/libreoffice --calc excel", "SK000042.xlsx"},
         {"C:\\Programmi\\Accessori\\wordpad.exe", "SK000042.doc"},
         {"C:\\Office\\Winword.exe", "SK000042.doc"},
         {"/usr/bin/gedit", "SK000042.txt"},
@@ -226,6 +226,25 @@ TEST_F(External, ClientCardIsCreatedOnYesOnly)
     EXPECT_EQ(contenuto(scheda), " \r\n");
     EXPECT_EQ(test::argomentiRicevuti(uscita), QStringList{scheda});
     EXPECT_EQ(QDir::currentPath(), QDir(dir.filePath("programma")).canonicalPath());
+}
+
+// A card kept by a spreadsheet program is a workbook of today's format, as
+// the client's sheet is: an empty one, never an ".xls".
+TEST_F(External, ASpreadsheetCardIsCreatedAsAWorkbook)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("EXCEL"));
+    const QString programma = test::creaProgrammaProva(dir.filePath("EXCEL/calc.sh"), uscita);
+    imposta("Schede", programma);
+    sessione().glCliCodice = 42;
+    const QString scheda = dir.filePath("testi/SK000042.xlsx");
+
+    msgbox_script::pushAnswer(vbYes);
+    SchedaCliente();
+    ASSERT_EQ(msgbox_script::shownTexts(), QStringList{"SCHEDA SK000042.xlsx INESISTENTE\nLA VUOI CREARE?"});
+    const FogliXlsx fogli = LeggiFogliXlsx(scheda);
+    EXPECT_TRUE(fogli.esito.ok) << fogli.esito.errore.toStdString();
+    EXPECT_EQ(fogli.nomi, QStringList{"Foglio1"});
+    EXPECT_EQ(test::argomentiRicevuti(uscita), QStringList{scheda});
 }
 
 TEST_F(External, NoCurrentClientDoesNothing)

@@ -144,8 +144,10 @@ QString NomeSchedaCliente(int codice, const QString& programmaSchede)
 {
     const QString p = programmaSchede.toUpper();
     QString estensione = QStringLiteral(".txt");
+    // A spreadsheet card is a workbook of today's format, as the client's
+    // sheet is.
     if (p.contains(QLatin1String("EXCEL")))
-        estensione = QStringLiteral(".xls");
+        estensione = QStringLiteral(".xlsx");
     else if (p.contains(QLatin1String("WORD")))
         estensione = QStringLiteral(".doc");
     return QStringLiteral("SK") + codiceSeiCifre(codice) + estensione;

@@ -82,7 +82,12 @@ void SchedaCliente()
             CambiaCartella(CartellaProgramma());
             return;
         }
-        if (!CreaDocumentoCliente(path, QByteArrayLiteral(" \r\n"))) {
+        // A workbook starts empty, one sheet; a text or a letter with one
+        // empty line.
+        const QByteArray inizio = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
+            ? CartellaVuotaXlsx(QStringLiteral("Foglio1"))
+            : QByteArrayLiteral(" \r\n");
+        if (!CreaDocumentoCliente(path, inizio)) {
             CambiaCartella(CartellaProgramma());
             return;
         }
