@@ -6,6 +6,7 @@
 // and each screen size users have. Walked by keys and clicks from the main
 // frame, offscreen and under a window manager.
 #include <QApplication>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,6 +262,101 @@ TEST_F(ControlloIntero, RestoredByTheFramesButtonItFillsTheFramesNormalAreaAndMa
     prova::finche([&] { return sub->isMaximized() && portata(ck) == intera; });
     EXPECT_TRUE(sub->isMaximized());
     EXPECT_EQ(portata(ck), intera);
+}
+
+// What the check shows: its named labels, bands, panels and grids on show,
+// each with the text it shows when it has one.
+QStringList mostrati(CkPersCl* ck)
+{
+    QStringList v;
+    for (QFrame* w : ck->findChildren<QFrame*>()) {
+        if (w->objectName().isEmpty() || !w->isVisible() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        const auto* l = qobject_cast<QLabel*>(w);
+        v << (l && !l->text().isEmpty() ? w->objectName() + QStringLiteral(" \"") + l->text() + QLatin1Char('"')
+                                        : w->objectName());
+    }
+    v.sort();
+    return v;
+}
+
+// A window over the check, or the frame changed under it, on each road that
+// covers it for a while: the frame maximised and at its normal size. Once
+// it has gone the check shows every label, band and grid it showed before,
+// the heading over the portfolio's totals too.
+TEST_F(ControlloIntero, WhatTheCheckShowedBeforeAWindowCoveredItItShowsAfter)
+{
+    enum class Strada { LimitiSenzaCliente, LimitiConCliente, LimitiConfermati, RipristinoEMassimo, CorniceNormaleEMassima };
+    struct Caso {
+        const char* nome;
+        bool corniceMassimizzata;
+        Strada strada;
+    };
+    const Caso casi[] = {
+        {"\"Imposta Cliente\", \"&USCITA\", frame maximised", true, Strada::LimitiSenzaCliente},
+        {"\"Imposta Cliente\", a client, \"&USCITA\", frame maximised", true, Strada::LimitiConCliente},
+        {"\"Imposta Cliente\", a client confirmed, \"&USCITA\", frame maximised", true, Strada::LimitiConfermati},
+        {"\"Imposta Cliente\", \"&USCITA\", frame at its normal size", false, Strada::LimitiSenzaCliente},
+        {"\"Imposta Cliente\", a client, \"&USCITA\", frame at its normal size", false, Strada::LimitiConCliente},
+        {"\"Imposta Cliente\", a client confirmed, \"&USCITA\", frame at its normal size", false,
+         Strada::LimitiConfermati},
+        {"the restore button in the frame's menu bar, maximised again, frame maximised", true,
+         Strada::RipristinoEMassimo},
+        {"the restore button in the frame's menu bar, maximised again, frame at its normal size", false,
+         Strada::RipristinoEMassimo},
+        {"the frame at its normal size, then maximised again", true, Strada::CorniceNormaleEMassima},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        avviaCornice(c.corniceMassimizzata);
+        ASSERT_FALSE(HasFatalFailure());
+        CkPersCl* ck = apriControllo();
+        ASSERT_NE(ck, nullptr);
+        suCliente(ck, kCliente);
+        prova::calma();
+        const QStringList prima = mostrati(ck);
+        ASSERT_TRUE(prima.contains(QStringLiteral("LbTitolo(2) \"PERFORMANCE ASSOLUTA\""))) << prima.join(QLatin1Char('|')).toStdString();
+        auto* sub = qobject_cast<QMdiSubWindow*>(ck->parentWidget());
+        ASSERT_NE(sub, nullptr);
+
+        switch (c.strada) {
+        case Strada::LimitiSenzaCliente:
+        case Strada::LimitiConCliente:
+        case Strada::LimitiConfermati: {
+            PersPort* limiti = c.strada == Strada::LimitiSenzaCliente ? limitiDaFunzioni() : limitiDalMenu();
+            ASSERT_NE(limiti, nullptr);
+            QPointer<PersPort> aperta(limiti);
+            if (c.strada != Strada::LimitiSenzaCliente) {
+                ASSERT_TRUE(prova::finche([limiti] { return limiti->clienteRighe() == kCliente; }));
+            }
+            if (c.strada == Strada::LimitiConfermati) {
+                ASSERT_TRUE(prova::finche([limiti] { return pulsante(limiti, QStringLiteral("CONFERMA")) != nullptr; }));
+                premi(limiti, QStringLiteral("&CONFERMA"));
+                prova::calma();
+            }
+            if (aperta && aperta->isVisible())
+                premi(aperta, QStringLiteral("&USCITA"));
+            ASSERT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); }))
+                << "the limits window did not close " << messaggi().toStdString();
+            break;
+        }
+        case Strada::RipristinoEMassimo:
+            clicControlliCornice(frame().menuBar(), QStyle::SC_MdiNormalButton);
+            ASSERT_TRUE(prova::finche([sub] { return !sub->isMaximized(); }));
+            doppioClicBarraTitolo(sub);
+            ASSERT_TRUE(prova::finche([sub] { return sub->isMaximized(); }));
+            break;
+        case Strada::CorniceNormaleEMassima:
+            frame().setWindowState(frame().windowState() & ~Qt::WindowMaximized);
+            ASSERT_TRUE(prova::finche([this] { return !frame().isMaximized(); }));
+            frame().setWindowState(frame().windowState() | Qt::WindowMaximized);
+            ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
+            break;
+        }
+        prova::finche([&] { return ck->isVisible() && mostrati(ck) == prima; });
+        EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(kCliente));
+        EXPECT_EQ(mostrati(ck).join(QLatin1Char('|')).toStdString(), prima.join(QLatin1Char('|')).toStdString());
+    }
 }
 
 // The columns of the grid its viewport does not show whole as it stands,
