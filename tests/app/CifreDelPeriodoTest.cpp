@@ -185,7 +185,8 @@ TEST_P(CifreDelPeriodo, ACheckThatCouldNotRunShowsNoFiguresAndTheNextConfirmRuns
     msgbox_script::clear();
     prova::riscrivi(ck->Txt(2), QStringLiteral("XYZ"));
     prova::tab(ck->Txt(2));
-    ASSERT_TRUE(prova::finche([] { return msgbox_script::shownTexts().contains(QStringLiteral("CLIENTE NON CODIFICATO")); }));
+    ASSERT_TRUE(prova::finche(
+        [] { return msgbox_script::shownTexts().contains(QStringLiteral("CLIENTE NON CODIFICATO")); }));
     EXPECT_EQ(ck->Txt(2)->text().trimmed().toStdString(), "XYZ");
     ASSERT_NO_FATAL_FAILURE(stampaDelMostrato(ck, cifre(ck)));
 

@@ -848,6 +848,14 @@ QVector<ColonnaMisurata> CkPersCl::colonne(int griglia) const
 void CkPersCl::showEvent(QShowEvent* e)
 {
     FinestraPersonalizzazione::showEvent(e);
+    // Shown again (the window over it gone, the area done changing its
+    // state): the size it was given while hidden may have come without its
+    // event, and it lays itself out for the room it has now.
+    if (m_caricata) {
+        if (layout())
+            layout()->activate();
+        Form_Resize();
+    }
     assicuraCaricata();
 }
 
@@ -1152,6 +1160,9 @@ void CkPersCl::Form_Resize()
         MuoviTwips(m_pctCmdEleCli, 40, 0, WidthTwips(m_pctCmdEleCli), HeightTwips(m_pctCmdEleCli));
         MuoviTwips(m_grigliaCli, 0, 360, w - 60, std::max(0, h - 420));
         m_grigliaCli->setLarghezzaTwips(ModelloClientiControllo::Nominativo, std::max(600, w - 60 - 9000));
+        // The grids under the list take the room too: the list closed, they
+        // are shown as laid out for it.
+        DisponiGriglieOra();
         return;
     }
     if (!normale) {
