@@ -402,7 +402,8 @@ void SitCliente::seguiUltimoIndice()
     mlFineSeguita = ultimo;
     const bool prima = mfInAggiornamento;
     mfInAggiornamento = true;
-    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 1, ultimo);
+    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 1, ultimo, 99,
+                fontePrimoMovimentoVista());
     mfInAggiornamento = prima;
 }
 
@@ -552,7 +553,7 @@ void SitCliente::Calcola()
 
 EsitoSituazione SitCliente::calcolaVista(RichiestaSituazione r)
 {
-    r.cointestatario = mfSituazioneSquadra ? 0 : cointestatario_;
+    r.cointestatario = cointestatarioVista();
     return CalcolaSituazioneCorrente(std::move(r), ratei_);
 }
 
@@ -674,6 +675,21 @@ void SitCliente::Ricalcola()
     mostraCalcolo();
 }
 
+int SitCliente::primoMovimentoVista(int tipoEC) const
+{
+    const Sessione& s = sessione();
+    const int cointestatario = cointestatarioVista();
+    if (cointestatario <= 0 || s.glCliCodice == 0)
+        return DataPrimoMovimentoCliente(tipoEC);
+    return dataPrimoMovimento(s.glCliCodice, chkMarry->isChecked(), percorsi().gsTabMovimenti,
+                              tipoEC < 99 ? filtroTipoEC(tipoEC) : QString(), false, cointestatario);
+}
+
+FontePrimoMovimento SitCliente::fontePrimoMovimentoVista() const
+{
+    return [this](int tipoEC) { return dateFromDayNumber(primoMovimentoVista(tipoEC)); };
+}
+
 void SitCliente::impostaDataPrimoMovimento()
 {
     Sessione& s = sessione();
@@ -681,10 +697,7 @@ void SitCliente::impostaDataPrimoMovimento()
         return;
     try {
         // The co-holder view starts where the mandates it lists start.
-        mdtPrimoMovimento = cointestatario_ > 0 && !mfSituazioneSquadra
-                                ? dataPrimoMovimento(s.glCliCodice, chkMarry->isChecked(), percorsi().gsTabMovimenti,
-                                                     filtroTipoEC(0), false, cointestatario_)
-                                : DataPrimoMovimentoCliente(0);
+        mdtPrimoMovimento = primoMovimentoVista(0);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation);
         return;
