@@ -402,8 +402,7 @@ void SitCliente::seguiUltimoIndice()
     mlFineSeguita = ultimo;
     const bool prima = mfInAggiornamento;
     mfInAggiornamento = true;
-    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 1, ultimo, 99,
-                fontePrimoMovimentoVista());
+    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 1, ultimo);
     mfInAggiornamento = prima;
 }
 

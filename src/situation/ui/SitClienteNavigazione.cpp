@@ -146,8 +146,7 @@ void SitCliente::creaNavigazione()
         // period.
         mfInAggiornamento = true;
         riprendiPeriodo();
-        DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 0, 0, 99,
-                    fontePrimoMovimentoVista());
+        DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 0, 0);
         mfInAggiornamento = false;
         if (mfSituazioneSquadra)
             valutaSquadra(int(ValoreNumerico(lbTeam->text())));
