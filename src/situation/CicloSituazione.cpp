@@ -162,17 +162,17 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
         return e;
     StatoPeriodo periodo = r.periodo;
     e.tabella = kTabMovCliente;
+    ParametriMovCliente p;
+    p.cliente = r.cliente;
+    p.cointestati = r.cointestati;
+    p.dataDa = periodo.dataDa;
+    p.dataSaldoIniziale = periodo.dataSaldoIniziale;
+    p.dataA = periodo.dataA;
+    p.oggi = r.oggi;
+    p.saldi = r.saldi;
+    p.cointestazioni = r.cointestazioni;
+    p.tieniSimulati = r.tieniSimulati;
     if (r.copia == CopiaSituazione::DaArchivio) {
-        ParametriMovCliente p;
-        p.cliente = r.cliente;
-        p.cointestati = r.cointestati;
-        p.dataDa = periodo.dataDa;
-        p.dataSaldoIniziale = periodo.dataSaldoIniziale;
-        p.dataA = periodo.dataA;
-        p.oggi = r.oggi;
-        p.saldi = r.saldi;
-        p.cointestazioni = r.cointestazioni;
-        p.tieniSimulati = r.tieniSimulati;
         e.copia = r.squadra ? PreparaMovSquadra(p, r.membri, r.periodoLibero) : PreparaMovCliente(p);
         e.copiata = e.copia.esito.ok;
         if (!e.copia.esito.ok)
@@ -190,8 +190,11 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
                 return e;
         }
         try {
-            e.primoMovimento = dataPrimoMovimento(r.cliente, cointestazioniPrimo(r), r.saldi.tabMovimenti,
-                                                  filtroTipoEC(0), false, r.saldi.squadra);
+            // A team's is its members' earliest, as its copy takes it.
+            e.primoMovimento = r.squadra
+                                   ? PrimoMovimentoSquadra(p, r.membri)
+                                   : dataPrimoMovimento(r.cliente, cointestazioniPrimo(r), r.saldi.tabMovimenti,
+                                                        filtroTipoEC(0), false, r.saldi.squadra);
         } catch (const ErroreDati&) {
             e.primoMovimento = r.oggi;
         }

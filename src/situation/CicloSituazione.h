@@ -47,7 +47,9 @@ struct RichiestaSituazione {
     // day, so that a mandate he holds jointly under another holder carries
     // its whole position; 0 for the client's own view.
     int cointestatario = 0;
-    // A team: the principal client is cliente; the members are copied too.
+    // A team: the principal client is cliente; the members are copied too,
+    // and its first movement day is the earliest of them all, whatever the
+    // copy (a valuation of the copy as it stands included).
     bool squadra = false;
     std::vector<int> membri;
     bool periodoLibero = true;     // no period option: the start follows the first movement

@@ -69,6 +69,27 @@ int primoMovimentoCliente(int cliente, const ParametriMovCliente& p)
                               filtroTipoEC(0), false, squadra);
 }
 
+// A team's clients (the principal, then each member once) with their first
+// movement days, and the earliest of them (today when none has one).
+struct PrimiSquadra {
+    std::vector<int> clienti, primi;
+    int primo = 0;
+};
+PrimiSquadra primiDellaSquadra(const ParametriMovCliente& p, const std::vector<int>& membri)
+{
+    PrimiSquadra r;
+    r.clienti.push_back(p.cliente);
+    for (int m : membri)
+        if (m > 0 && std::find(r.clienti.begin(), r.clienti.end(), m) == r.clienti.end())
+            r.clienti.push_back(m);
+    r.primo = p.oggi;
+    for (int c : r.clienti) {
+        r.primi.push_back(primoMovimentoCliente(c, p));
+        r.primo = std::min(r.primo, r.primi.back());
+    }
+    return r;
+}
+
 // The whole copy (every member, the opening rows, the listed products) is
 // one transaction: one disk sync instead of several per member, and a
 // failure takes back all of it (the caller then empties the table).
@@ -595,19 +616,13 @@ EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>&
     EsitoMovCliente r;
     if (p.cliente <= 0)
         return r;
-    std::vector<int> tutti{p.cliente};
-    for (int m : membri)
-        if (m > 0 && std::find(tutti.begin(), tutti.end(), m) == tutti.end())
-            tutti.push_back(m);
     Esito e = inUnaTransazione([&] {
         // The first movements of every member first: without a period
         // option the start is the earliest of them, for all members alike.
-        std::vector<int> primi;
-        r.primoMovimento = p.oggi;
-        for (int c : tutti) {
-            primi.push_back(primoMovimentoCliente(c, p));
-            r.primoMovimento = std::min(r.primoMovimento, primi.back());
-        }
+        const PrimiSquadra primiSquadra = primiDellaSquadra(p, membri);
+        const std::vector<int>& tutti = primiSquadra.clienti;
+        const std::vector<int>& primi = primiSquadra.primi;
+        r.primoMovimento = primiSquadra.primo;
         if (periodoLibero) {
             p.dataDa = r.primoMovimento;
             p.dataSaldoIniziale = r.primoMovimento;
@@ -626,6 +641,11 @@ EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>&
     if (!e.ok)
         return fallimento(std::move(e));
     return r;
+}
+
+int PrimoMovimentoSquadra(const ParametriMovCliente& p, const std::vector<int>& membri)
+{
+    return primiDellaSquadra(p, membri).primo;
 }
 
 QString FiltraTipoEC(const QString& prodotto)
@@ -665,23 +685,11 @@ int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi, int 
         segnaposto << QStringLiteral("?");
         binds << c;
     }
-    // The mandates of the copy: a team's by its rule, as the period's
-    // movements and opening rows take them (a mandate held jointly under
-    // another holder reads here as in his own situation); otherwise the
-    // client's holder rows.
-    QString titolari;
-    if (squadra > 0) {
-        const MandatiSquadra m = mandatiSquadra(M + QStringLiteral(".MovMandato"), cliente, squadra, cointestati);
-        titolari = m.sql;
-        binds << m.valori;
-    } else {
-        titolari = QStringLiteral("%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2)")
-                       .arg(M, cointestati ? QStringLiteral("(CoCliente = ? OR CoIntestato = ?)")
-                                           : QStringLiteral("CoCliente = ? AND CoIntestato < 1"));
-        binds << cliente;
-        if (cointestati)
-            binds << cliente;
-    }
+    // A mandate held jointly under another holder reads here as in his own
+    // situation.
+    const MandatiSquadra titolari =
+        mandatiProdottiElencati(M + QStringLiteral(".MovMandato"), cliente, cointestati, squadra);
+    binds << titolari.valori;
     // Each movement once, however many holder rows its mandate has, and none
     // the period's copy already holds.
     const QString sql = QStringLiteral(
@@ -689,11 +697,25 @@ int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi, int 
         " AND %2.MovMandato IN (SELECT ManMandato FROM Mandati WHERE ManProdotto IN (%3))"
         " AND %4"
         " AND %2.MovCodice NOT IN (SELECT MovCodice FROM %1)")
-                            .arg(kTabMovCliente, M, segnaposto.join(QLatin1Char(',')), titolari);
+                            .arg(kTabMovCliente, M, segnaposto.join(QLatin1Char(',')), titolari.sql);
     int righe = 0;
     if (!Database::current().exec(sql, binds, &righe))
         return 0;
     return righe;
+}
+
+MandatiSquadra mandatiProdottiElencati(const QString& colonna, int cliente, bool cointestati, int squadra)
+{
+    if (squadra > 0)
+        return mandatiSquadra(colonna, cliente, squadra, cointestati);
+    MandatiSquadra m;
+    m.sql = QStringLiteral("%1 IN (SELECT CoMandato FROM Cointestatari WHERE %2)")
+                .arg(colonna, cointestati ? QStringLiteral("(CoCliente = ? OR CoIntestato = ?)")
+                                          : QStringLiteral("CoCliente = ? AND CoIntestato < 1"));
+    m.valori << cliente;
+    if (cointestati)
+        m.valori << cliente;
+    return m;
 }
 
 } // namespace vestra

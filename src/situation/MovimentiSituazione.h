@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/lookups/ErroreDati.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "services/SaldiIniziali.h"
 
 namespace vestra {
@@ -73,6 +74,10 @@ std::vector<int> MembriSquadra(int squadra);
 // listed. Without a period option (periodoLibero) the start becomes the
 // earliest first movement of the members, so nobody gets opening rows.
 EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>& membri, bool periodoLibero);
+// The team's first movement day, as PreparaMovSquadra takes it: the earliest
+// of the principal's (p.cliente) and every member's; today when none has
+// one.
+int PrimoMovimentoSquadra(const ParametriMovCliente& p, const std::vector<int>& membri);
 
 // The code when the product falls within the first statement type of the
 // settings (or that type takes every category), "" otherwise.
@@ -85,5 +90,13 @@ QString FiltraTipoEC(const QString& prodotto);
 // movements and opening rows take them. Returns the rows added (a failing
 // statement adds none).
 int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi, int squadra = 0);
+
+// The mandates whose listed products' later movements a copy appends (a
+// condition on the mandate column `colonna`, and its values): with squadra
+// above 0 those of that team's copy (mandatiSquadra), as its period's
+// movements and opening rows take them; otherwise the client's holder rows
+// in his own name, or with cointestati every row naming him (as holder or
+// as real holder).
+MandatiSquadra mandatiProdottiElencati(const QString& colonna, int cliente, bool cointestati, int squadra);
 
 } // namespace vestra

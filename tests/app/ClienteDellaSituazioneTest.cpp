@@ -1,6 +1,8 @@
 // The client situation tells of its own client whatever situation the user
 // opens from it: another client's (from the holders of a product) or his
-// own again (from his appointment list).
+// own again (from his appointment list). The copies a co-holder's view or a
+// whole team's view makes for its prints, exports and period are the
+// view's own too.
 // Back in the first situation its caption (last visit, risk class), its
 // header, its grid and the work tables its prints and exports read are
 // those it showed before, for the client, a co-holder or the whole team it
@@ -11,7 +13,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +34,8 @@
 #include "agenda/ui/EleAppun.h"
 #include "clients/ui/EleCli.h"
 #include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "app/StradeSituazione.h"
@@ -36,12 +43,18 @@
 #include "movements/ui/MovxProd.h"
 #include "pensions/ui/Pensioni.h"
 #include "platform/db/Database.h"
+#include "platform/ini/Ini.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/ui/GesIndici.h"
 #include "support/Libro.h"
 #include "situation/ui/ModelliSituazione.h"
+#include "situation/ui/PannelloEsportaSaldi.h"
+#include "situation/ui/PannelloStampe.h"
 #include "situation/ui/SitCliente.h"
+#include "tables/ui/GesColon.h"
 
 namespace vestra::test {
 namespace {
@@ -656,6 +669,307 @@ TEST_P(SquadraDellaSituazione, TheTeamViewFollowsAUnitValueTypedOverIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Attivazioni, SquadraDellaSituazione,
+    ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
+    [](const ::testing::TestParamInfo<Riattivazione>& i) {
+        return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
+                                                                   : "ActivatedAsAWindowManagerDoes");
+    });
+
+// The third client holding nothing but the first client's mandate he holds
+// jointly under him: his co-holder view lists that mandate alone, and
+// whatever of it a copy of the view leaves out is missed.
+class CopieDellaVista : public LibroDellaSituazione {
+protected:
+    void SetUp() override
+    {
+        LibroDellaSituazione::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente = ? AND TRIM(CoMandato) <> ?"),
+            { gCointestatario, m_congiunto }));
+        m_prodotto = db().scalar(QStringLiteral("SELECT TRIM(ManProdotto) FROM Mandati WHERE TRIM(ManMandato) = ?"),
+                             { m_congiunto })
+                         .toString();
+        m_codiceCongiunto = db().scalar(QStringLiteral("SELECT ManMandato FROM Mandati WHERE TRIM(ManMandato) = ?"),
+                                    { m_congiunto })
+                                .toString();
+        ASSERT_FALSE(m_prodotto.isEmpty());
+        // No dialog asks for a printer.
+        report::print_script::clear();
+        report::print_script::setCartella(m_env->root());
+        report::print_script::setStampanti({ QStringLiteral("Ufficio") }, QStringLiteral("Ufficio"));
+        modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    }
+    void TearDown() override
+    {
+        shell::impostaApritore({});
+        LibroDellaSituazione::TearDown();
+    }
+    // A deposit in the joint mandate on `giorno`, 1,000.00 for 10 units.
+    void depositoNelCongiunto(const QDate& giorno)
+    {
+        Libro libro;
+        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        libro.movimento(m_codiceCongiunto, QStringLiteral("VER"), dayNumber(giorno), 1000, 10);
+    }
+    // The joint mandate's stored movements dated from `da` to `a`.
+    int movimentiDelCongiunto(const QDate& da, const QDate& a) const
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE TRIM(MovMandato) = ?"
+                                          " AND MovData >= ? AND MovData < ?"),
+                       { m_congiunto, dayNumber(da), dayNumber(a) + 1 })
+            .toInt();
+    }
+    // The joint mandate's movements by good/bad class as the situation's
+    // print makes them ("Stampe..." > "7) Stampa Buoni/Cattivi",
+    // "Differenziale" ticked from the period's start, "CONFERMA"): each row
+    // by its kind (an opening row, made up under a code of its own, or a
+    // stored movement), day, causal, amount, units, fees and commissions.
+    QStringList movimentiPerClasse(SitCliente* sit) const
+    {
+        EXPECT_TRUE(db().exec(QStringLiteral("DELETE FROM MovMovBC")));
+        voce(sit, { QStringLiteral("Stampe..."), QStringLiteral("7) Stampa Buoni/Cattivi") });
+        PannelloStampe* p = sit->pannelloStampe();
+        if (!p->isVisible()) {
+            ADD_FAILURE() << "no good/bad print panel; " << messaggi().toStdString();
+            return {};
+        }
+        if (!p->chkMovBC->isChecked())
+            clic(p->chkMovBC, QPoint(8, p->chkMovBC->height() / 2));
+        EXPECT_TRUE(p->chkMovBC->isChecked()) << "the period's movements are not ticked";
+        clic(p->cmdUltVis[1]);
+        clic(p->PrtSI);
+        attivazioniDate();
+        QStringList righe;
+        QSqlQuery q = db().query(
+            QStringLiteral("SELECT MovCodice > ?, CAST(MovData AS INTEGER), MovCausale, MovImporto, MovQuote,"
+                           " MovSpese, MovCommissioni FROM MovMovBC WHERE TRIM(MovMandato) = ?"
+                           " ORDER BY MovData, MovCausale, MovImporto, MovQuote"),
+            { kBaseLavoro, m_congiunto });
+        while (q.next()) {
+            QStringList celle{ q.value(0).toBool() ? QStringLiteral("opening") : QStringLiteral("stored") };
+            for (int i = 1; i < 7; ++i)
+                celle << q.value(i).toString();
+            righe << celle.join(QLatin1Char('|'));
+        }
+        return righe;
+    }
+    QString m_prodotto;         // the joint mandate's product
+    QString m_codiceCongiunto;  // its code as stored
+};
+
+// The joint mandate's movements by good/bad class over 2024, printed from
+// the first client's own view and then from the co-holder's: alike row by
+// row, its opening rows at the start and, its product listed as a policy,
+// its movements of the 30 days after the end included.
+TEST_F(CopieDellaVista, TheCoHoldersMovementsByGoodBadClassReadTheJointMandateAsItsHoldersDo)
+{
+    ScriviIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi"),
+        QStringLiteral("S"));
+    modificaImpostazioni().gsVitaRiv = m_prodotto + QLatin1Char('|');
+    // Deposits before the year and within 30 days after it.
+    ASSERT_NO_FATAL_FAILURE(depositoNelCongiunto(QDate(2023, 6, 15)));
+    ASSERT_NO_FATAL_FAILURE(depositoNelCongiunto(QDate(2025, 1, 15)));
+    ASSERT_GT(movimentiDelCongiunto(QDate(2024, 1, 1), QDate(2024, 12, 31)), 0)
+        << "the joint mandate does not move in 2024";
+    std::optional<QStringList> delTitolare, delCointestatario;
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            // Maximized from its title bar: at its first size the panel's
+            // lower part, with the period's movements, falls outside it.
+            sit->setWindowState(sit->windowState() | Qt::WindowMaximized);
+            prova::finche([sit] { return sit->isMaximized(); });
+            periodoScelto(sit, "cmdData_0", kPeriodoAnno, "2024");
+            delTitolare = movimentiPerClasse(sit);
+            cointestatarioScelto(sit);
+            delCointestatario = movimentiPerClasse(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(delTitolare && delCointestatario);
+    const QString titolare = delTitolare->join(QLatin1Char('\n'));
+    EXPECT_TRUE(titolare.contains(QStringLiteral("opening|"))) << titolare.toStdString();
+    EXPECT_TRUE(titolare.contains(QStringLiteral("stored|%1|VER|1000|10|").arg(dayNumber(QDate(2025, 1, 15)))))
+        << titolare.toStdString();
+    EXPECT_EQ(delCointestatario->join(QLatin1Char('\n')).toStdString(), titolare.toStdString());
+}
+
+// A figure of a line of the balances export ("…;Versato;1.234,50;…"): the
+// number after the label `etichetta`.
+double cifraCsv(const QString& riga, const QString& etichetta)
+{
+    const QStringList campi = riga.split(QLatin1Char(';'));
+    const qsizetype i = campi.indexOf(etichetta);
+    if (i < 0 || i + 1 >= campi.size())
+        return -1;
+    return QString(campi[i + 1]).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+// The balances export of the co-holder's view ("Esporta", CSV, "ESPORTA"):
+// its totals line sums what the joint mandate, the one mandate the view
+// lists, took in and paid out up to the end, in the view's amounts.
+TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
+{
+    const QString cartella = m_env->root() + QStringLiteral("saldi");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString ini = percorsi().gsFileIni;
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
+    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+    shell::impostaApritore([](const QUrl&) { return true; });
+    QString testo;
+    int fine = 0;
+    bool lordo = false, aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            cointestatarioScelto(sit);
+            EXPECT_EQ(rigaDelMandato(sit), rigaDelMandato(sit, m_congiunto)) << "the view lists another mandate";
+            fine = dayNumber(QDate(sit->campo(8)->text().toInt(), sit->campo(7)->text().toInt(),
+                sit->campo(6)->text().toInt()));
+            lordo = sessione().gsNettoLordo != QLatin1String("N");
+            voce(sit, { QStringLiteral("Esporta") });
+            PannelloEsportaSaldi* pannello = sit->pannelloEspSaldi();
+            if (!pannello->isVisible()) {
+                ADD_FAILURE() << "no balances export";
+            } else {
+                clic(pannello->optTipo[1]);
+                const QString file = pannello->lbFilxls->text();
+                QFile::remove(file);
+                clic(pannello->cmdExcel[1]);
+                QFile f(file);
+                if (f.open(QIODevice::ReadOnly))
+                    testo = QString::fromUtf8(f.readAll());
+                else
+                    ADD_FAILURE() << "no file " << file.toStdString() << "; " << messaggi().toStdString();
+            }
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_GT(fine, 0);
+    const QStringList righe = testo.split(QStringLiteral("\r\n"));
+    ASSERT_GE(righe.size(), 2) << testo.toStdString();
+    // What the joint mandate's stored movements took in and paid out.
+    const QString importo = lordo ? QStringLiteral("m.MovImporto")
+                                  : QStringLiteral("m.MovImporto - IFNULL(m.MovSpese, 0) - IFNULL(m.MovCommissioni, 0)");
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT SUM(CASE WHEN c.Segno = '+' AND UPPER(c.Tipo) = 'V' THEN %1 ELSE 0 END),"
+                       " SUM(CASE WHEN c.Segno = '-' AND UPPER(c.Tipo) = 'P' THEN %1 ELSE 0 END)"
+                       " FROM Movimenti m INNER JOIN TabCausali c ON c.Codice = m.MovCausale"
+                       " WHERE TRIM(m.MovMandato) = ? AND m.MovData <= ?")
+            .arg(importo),
+        { m_congiunto, fine });
+    ASSERT_TRUE(q.next());
+    ASSERT_GT(q.value(0).toDouble(), 0) << "the joint mandate takes nothing in";
+    EXPECT_NEAR(cifraCsv(righe[1], QStringLiteral("Versato")), q.value(0).toDouble(), 0.005) << righe[1].toStdString();
+    EXPECT_NEAR(cifraCsv(righe[1], QStringLiteral("Prelev.")), q.value(1).toDouble(), 0.005) << righe[1].toStdString();
+}
+
+// The co-holder's view given option 0 of the date picker (from the first
+// movement): it starts on the joint mandate's first movement, as the view
+// lists it, and shows what it showed when it started there.
+TEST_F(CopieDellaVista, TheCoHoldersViewFromTheFirstMovementStartsOnTheJointMandates)
+{
+    const QDate primo = dateFromDayNumber(
+        db().scalar(QStringLiteral("SELECT CAST(MIN(MovData) AS INTEGER) FROM Movimenti WHERE TRIM(MovMandato) = ?"),
+              { m_congiunto })
+            .toInt());
+    std::optional<Mostrato> spostata, daCapo;
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            cointestatarioScelto(sit);
+            spostata = mostrato(sit);
+            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+            daCapo = mostrato(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(spostata && daCapo);
+    const QString inizio = daCapo->testata.mid(2, 3).join(QLatin1Char('/'));
+    EXPECT_EQ(inizio.toStdString(), primo.toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+    // Moved to the co-holder without a period option, the view started there.
+    if (spostata->testata.mid(2, 3) == daCapo->testata.mid(2, 3)) {
+        EXPECT_EQ(daCapo->righe.join('\n').toStdString(), spostata->righe.join('\n').toStdString());
+    }
+}
+
+// The whole team over a year that starts after a member's first movement
+// and before the first client's ("Varie..." > "Componenti del Gruppo" >
+// "&GRUPPO"), then "Impostazioni..." > "Layout della griglia", "&CONFERMA":
+// the team's grid, its opening column included, reads as "&GRUPPO"
+// pressed again shows it.
+class LayoutDellaSquadra : public LibroDellaSituazione,
+                           public ::testing::WithParamInterface<Riattivazione> {};
+
+TEST_P(LayoutDellaSquadra, TheTeamViewAfterALayoutChangeReadsAsTheTeamValuedAgain)
+{
+    riattivazione() = GetParam();
+    ASSERT_NO_FATAL_FAILURE(squadraNelLibro());
+    // The year of the first client's first movement; a member's mandate
+    // moving a month before it.
+    const int primo = dataPrimoMovimento(kCliente, sessione().gfCointestazioni, percorsi().gsTabMovimenti,
+        filtroTipoEC(0), false);
+    const int anno = dateFromDayNumber(primo).year();
+    const QString membro = db().scalar(QStringLiteral(
+                                           "SELECT MIN(CoMandato) FROM Cointestatari WHERE CoIntestato < 1"
+                                           " AND CoCliente IN (SELECT Cliente FROM Squadre WHERE Squadra = ?"
+                                           " AND Cliente <> ?) AND CoMandato NOT IN"
+                                           " (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"),
+        { kSquadra, kCliente, kCliente })
+                               .toString();
+    ASSERT_FALSE(membro.isEmpty()) << "no member holds a mandate of his own";
+    {
+        Libro libro;
+        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        libro.movimento(membro, QStringLiteral("VER"), dayNumber(QDate(anno - 1, 12, 1)), 1000, 10);
+    }
+    std::optional<Mostrato> dopo, nuova;
+    bool aperta = false, colonne = false, saldoIniziale = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            periodoScelto(sit, "cmdData_0", kPeriodoAnno, QByteArray::number(anno).constData());
+            squadraScelta(&voce, sit);
+            quandoApre<GesColon>([](GesColon* g) { premi(g, QStringLiteral("&CONFERMA")); }, &colonne);
+            voce(sit, { QStringLiteral("Impostazioni..."), QStringLiteral("Layout della griglia") });
+            attivazioniDate();
+            prova::calma();
+            dopo = mostrato(sit);
+            squadraScelta(&voce, sit);
+            nuova = mostrato(sit);
+            saldoIniziale = sit->modello()->layout().saldoIniziale;
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(colonne) << "no column layouts";
+    ASSERT_TRUE(dopo && nuova);
+    EXPECT_TRUE(saldoIniziale) << "the team's year shows no opening column";
+    EXPECT_EQ(dopo->testata.join('|').toStdString(), nuova->testata.join('|').toStdString());
+    EXPECT_EQ(dopo->righe.join('\n').toStdString(), nuova->righe.join('\n').toStdString());
+    EXPECT_EQ(primaDifferenza(dopo->lette, nuova->lette), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Attivazioni, LayoutDellaSquadra,
     ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
     [](const ::testing::TestParamInfo<Riattivazione>& i) {
         return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"

@@ -5,7 +5,9 @@
 // reads the same row in both (balance, units, deposits, withdrawals and
 // transfers, net and gross), whether it has movements before the period or
 // not, and in a listed product (vitariv) whose movements after a recent end
-// are copied too. Over the test book and over the demo its command writes.
+// are copied too. So do its movements by good/bad class, the copy the
+// good/bad print of the view makes. Over the test book and over the demo
+// its command writes.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,6 +25,7 @@
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
 #include "situation/CicloSituazione.h"
+#include "situation/MovimentiBC.h"
 #include "situation/ui/ContestiSessione.h"
 
 using namespace vestra;
@@ -90,13 +93,40 @@ public:
         return cifre.join(QStringLiteral(", "));
     }
 
+    // The mandate's movements by good/bad class (MovMovBC) over [dataDa,
+    // dataA] for `cliente`, the co-holder view of him when `cointestatario`:
+    // each row but its code (opening rows are made up under codes of their
+    // own), in order.
+    static QStringList movimentiBC(const QString& mandato, int cliente, bool cointestatario, int dataDa, int dataA)
+    {
+        ContestoMovMovBC c = contestoMovMovBCCorrente();
+        c.cliente = cliente;
+        c.cointestatario = cointestatario ? cliente : 0;
+        const EsitoMovMovBC e = CalcolaMovMovBC(dataDa, dataA, c);
+        if (!e.ok())
+            return {QStringLiteral("failed: ") + e.esito.testo()};
+        QStringList righe;
+        QSqlQuery q = db().query(
+            QStringLiteral("SELECT CAST(MovData AS INTEGER), MovCausale, MovImporto, MovQuote, MovSpese,"
+                           " MovCommissioni, MovDataBc FROM MovMovBC WHERE MovMandato = ?"
+                           " ORDER BY MovData, MovCausale, MovImporto, MovQuote"),
+            {mandato});
+        while (q.next()) {
+            QStringList celle;
+            for (int i = 0; i < 7; ++i)
+                celle << q.value(i).toString();
+            righe << celle.join(QLatin1Char('|'));
+        }
+        return righe;
+    }
+
     // Every jointly held mandate, in both views and over two periods: one
     // that starts after some of its movements, one that starts with them.
     void concordano(int dataA)
     {
         const std::vector<Cointestato> elenco = cointestati();
         ASSERT_FALSE(elenco.empty()) << "no mandate held jointly";
-        int conMovimentiPrima = 0;
+        int conMovimentiPrima = 0, conMovimentiBC = 0;
         for (const char* vista : {"N", "L"}) {
             sessione().gsNettoLordo = QString::fromLatin1(vista);
             for (const Cointestato& c : elenco) {
@@ -113,10 +143,18 @@ public:
                     const QString delTitolare = riga(c.mandato, c.titolare, false, dataDa, dataA);
                     EXPECT_EQ(riga(c.mandato, c.cointestatario, true, dataDa, dataA).toStdString(),
                               delTitolare.toStdString());
+                    if (QLatin1String(vista) != QLatin1String("N"))
+                        continue;
+                    const QStringList bcTitolare = movimentiBC(c.mandato, c.titolare, false, dataDa, dataA);
+                    conMovimentiBC += bcTitolare.isEmpty() ? 0 : 1;
+                    EXPECT_EQ(movimentiBC(c.mandato, c.cointestatario, true, dataDa, dataA).join('\n').toStdString(),
+                              bcTitolare.join('\n').toStdString())
+                        << "movements by good/bad class";
                 }
             }
         }
         EXPECT_GT(conMovimentiPrima, 0) << "no period starts after a joint mandate's movements";
+        EXPECT_GT(conMovimentiBC, 0) << "no joint mandate has movements by good/bad class";
     }
 
     // The book the program's own tests open (tests/app), with its two

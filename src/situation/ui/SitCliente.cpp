@@ -552,7 +552,7 @@ void SitCliente::Calcola()
 
 EsitoSituazione SitCliente::calcolaVista(RichiestaSituazione r)
 {
-    r.cointestatario = mfSituazioneSquadra ? 0 : cointestatario_;
+    r.cointestatario = cointestatarioVista();
     return CalcolaSituazioneCorrente(std::move(r), ratei_);
 }
 
@@ -674,6 +674,21 @@ void SitCliente::Ricalcola()
     mostraCalcolo();
 }
 
+int SitCliente::primoMovimentoVista(int tipoEC) const
+{
+    const Sessione& s = sessione();
+    const int cointestatario = cointestatarioVista();
+    if (cointestatario <= 0 || s.glCliCodice == 0)
+        return DataPrimoMovimentoCliente(tipoEC);
+    return dataPrimoMovimento(s.glCliCodice, chkMarry->isChecked(), percorsi().gsTabMovimenti,
+                              tipoEC < 99 ? filtroTipoEC(tipoEC) : QString(), false, cointestatario);
+}
+
+FontePrimoMovimento SitCliente::fontePrimoMovimentoVista() const
+{
+    return [this](int tipoEC) { return dateFromDayNumber(primoMovimentoVista(tipoEC)); };
+}
+
 void SitCliente::impostaDataPrimoMovimento()
 {
     Sessione& s = sessione();
@@ -681,10 +696,7 @@ void SitCliente::impostaDataPrimoMovimento()
         return;
     try {
         // The co-holder view starts where the mandates it lists start.
-        mdtPrimoMovimento = cointestatario_ > 0 && !mfSituazioneSquadra
-                                ? dataPrimoMovimento(s.glCliCodice, chkMarry->isChecked(), percorsi().gsTabMovimenti,
-                                                     filtroTipoEC(0), false, cointestatario_)
-                                : DataPrimoMovimentoCliente(0);
+        mdtPrimoMovimento = primoMovimentoVista(0);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation);
         return;

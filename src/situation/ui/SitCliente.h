@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 #include "services/FileSituazione.h"
+#include "services/ui/CampiPeriodo.h"
 
 class QAction;
 class QCheckBox;
@@ -315,6 +316,17 @@ private:
     // The window's computation of its view (the request as built, with the
     // window's co-holder).
     EsitoSituazione calcolaVista(RichiestaSituazione r);
+    // The co-holder of the view shown (0: a client's own view or a whole
+    // team's): what every copy the window asks for its view takes, its
+    // prints' and exports' included.
+    int cointestatarioVista() const { return mfSituazioneSquadra ? 0 : cointestatario_; }
+    // The first movement day of the view shown for a statement type (99:
+    // none): under a co-holder, of the mandates his team rule takes, as
+    // the copy takes them; else the current client's. Today when there is
+    // none; a failed read raises ErroreDati.
+    int primoMovimentoVista(int tipoEC) const;
+    // The same as the period boxes' option 0 takes it (services/ui/CampiPeriodo.h).
+    FontePrimoMovimento fontePrimoMovimentoVista() const;
     StatoPeriodo periodo_;
     StatoRatei ratei_;
     EsitoSituazione calcolo_;

@@ -554,7 +554,10 @@ void SitCliente::cmdData_Click(int indice)
     if (miPeriodo == kPeriodoAnno)
         miAnno = s.giAnno;
     riprendiPeriodo();
-    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, indice, 0, 0);
+    // Option 0 starts where the view shown starts (a co-holder's too), as
+    // a fresh valuation of it does.
+    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, indice, 0, 0,
+                fontePrimoMovimentoVista());
     mfInAggiornamento = false;
     if (s.gdtData != prima || s.gfPeriodoCambiato)
         ricalcolaSituazione(CopiaSituazione::DaArchivio, false);
