@@ -7,13 +7,18 @@
 // process that gives up root first (support/Figlio.h): run as root,
 // permission bits stop nobody. And a start on a book that can be written,
 // which changes nothing, leaves each of its files byte for byte.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +27,8 @@
 #include "app/Collegamenti.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/RegistroFinestre.h"
+#include "core/FineProgramma.h"
 #include "core/Globals.h"
 #include "core/Percorsi.h"
 #include "core/db/Connessioni.h"
@@ -273,6 +280,155 @@ TEST_F(LibroInConsultazione, AStartThatChangesNothingLeavesEveryBookFileByteForB
         avvia(QString::fromLatin1(edizione));
     }
 }
+
+// Every window the walk of the program opens, on a book the user cannot
+// write: it opens with no message, shows what the same book shows where it
+// can be written, and leaves every file of the book as it found it. Each
+// window in a child of its own, which starts from the writable book the
+// fixture makes.
+const char* const kFinestra = "VESTRA_TEST_CONSULTAZIONE_FINESTRA";
+
+// What a window shows: the rows of each grid and list, the text of each
+// label, box and list box, as seen.
+QStringList quelloCheMostra(QWidget* w)
+{
+    QStringList r;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        // The calendar's clock shows the time of the day as it runs.
+        if (!c->isVisibleTo(w) || c->objectName() == QLatin1String("Orario"))
+            continue;
+        const QString nome = c->objectName() + QLatin1Char('=');
+        if (auto* v = qobject_cast<QAbstractItemView*>(c); v && v->model()) {
+            const QAbstractItemModel* m = v->model();
+            for (int riga = 0; riga < m->rowCount(v->rootIndex()); ++riga) {
+                QStringList celle;
+                for (int col = 0; col < m->columnCount(v->rootIndex()); ++col)
+                    celle << m->index(riga, col, v->rootIndex()).data().toString().trimmed();
+                r << nome + celle.join(QLatin1Char('|'));
+            }
+        } else if (auto* l = qobject_cast<QLabel*>(c)) {
+            r << nome + l->text();
+        } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            r << nome + e->text();
+        } else if (auto* b = qobject_cast<QComboBox*>(c)) {
+            r << nome + b->currentText() + QStringLiteral(" (%1)").arg(b->count());
+        }
+    }
+    return r;
+}
+
+class FinestreInConsultazione : public LibroInConsultazione {
+protected:
+    // The window opened by its walk's opener, what it shows, and the window
+    // closed as the user closes it (which ends the program for some).
+    QStringList apriEChiudi(const FinestraRegistrata& f)
+    {
+        QStringList visto;
+        QPointer<QWidget> w = f.apri(*this);
+        EXPECT_TRUE(w) << "the opener gave no window; " << messaggi().toStdString();
+        if (!w)
+            return visto;
+        QCoreApplication::processEvents();
+        visto = quelloCheMostra(w);
+        if (w.data() == &frame())
+            return visto;
+        QPointer<QWidget> fuori = corniceDi(w);
+        impostaUscitaProcesso([this](int) { m_finito = true; });
+        fuori->close();
+        QCoreApplication::processEvents();
+        impostaUscitaProcesso([](int) {});
+        if (!f.tenuta) {
+            delete w.data();
+            delete fuori.data();
+        }
+        return visto;
+    }
+    // The program ended: by its "&Uscita", or already by the window closed.
+    void termina()
+    {
+        if (!m_finito) {
+            chiudi();
+            return;
+        }
+        m_frame.reset();
+        ChiudiDataBase();
+        menuHooks() = MenuHooks{};
+        hooksMovimenti() = HooksMovimenti{};
+        m_finito = false;
+    }
+    // The book's data files (the base folder's: the work folder aside, whose
+    // work tables the windows fill), with their contents.
+    QMap<QString, QByteArray> datiDelLibro() const
+    {
+        QMap<QString, QByteArray> f = fileDelLibro();
+        for (auto it = f.begin(); it != f.end();)
+            it = it.key().startsWith(m_env->baseDir()) ? std::next(it) : f.erase(it);
+        return f;
+    }
+
+    bool m_finito = false;
+};
+
+TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
+{
+    const QString nome = qEnvironmentVariable(kFinestra);
+    if (nome.isEmpty())
+        GTEST_SKIP() << "child mode of Consultazione/FinestreInConsultazioneSuOgniFinestra.*";
+    const auto& tutte = finestreRegistrate();
+    const auto f = std::find_if(tutte.begin(), tutte.end(), [&](const FinestraRegistrata& r) { return r.nome == nome; });
+    ASSERT_NE(f, tutte.end());
+    const QString edizione = QStringLiteral("TLM");
+    // Where the book can be written: the rows its opener writes, then, on a
+    // start of the program again, what the window shows.
+    chiudi();
+    avvia(edizione);
+    apriEChiudi(*f);
+    termina();
+    avvia(edizione);
+    msgbox_script::clear();
+    const QMap<QString, QByteArray> datiPrima = datiDelLibro();
+    const QStringList atteso = apriEChiudi(*f);
+    const QString messaggiScrivibile = messaggi();
+    termina();
+    EXPECT_EQ(diversi(datiPrima, datiDelLibro()), QStringList()) << "where the book can be written";
+
+    const QMap<QString, QByteArray> prima = fileDelLibro();
+    libroInSolaLettura();
+    ASSERT_TRUE(senzaPrivilegi());
+    avvia(edizione);
+    msgbox_script::clear();
+    const QStringList visto = apriEChiudi(*f);
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString() << "\n(writable: " << messaggiScrivibile.toStdString() << ")";
+    EXPECT_EQ(visto, atteso);
+    termina();
+    EXPECT_EQ(diversi(prima, fileDelLibro()), QStringList());
+}
+
+std::vector<QString> nomiFinestre()
+{
+    std::vector<QString> n;
+    for (const auto& f : finestreRegistrate())
+        n.push_back(f.nome);
+    return n;
+}
+
+class FinestreInConsultazioneSuOgniFinestra : public ::testing::TestWithParam<QString> {};
+
+TEST_P(FinestreInConsultazioneSuOgniFinestra, OpensWithNoMessageShowsItsRowsAndWritesNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    QString uscita;
+    EXPECT_EQ(eseguiFiglio(QStringLiteral("FinestreInConsultazione.DISABLED_UnaFinestra"),
+                           {{QString::fromLatin1(kFinestra), GetParam()}}, tmp.path(), &uscita),
+              0)
+        << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uscita.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Consultazione, FinestreInConsultazioneSuOgniFinestra, ::testing::ValuesIn(nomiFinestre()),
+                         [](const ::testing::TestParamInfo<QString>& i) { return i.param.toStdString(); });
 
 } // namespace
 } // namespace vestra::test
