@@ -17,13 +17,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
 
+#include "agenda/ui/ElencoAzioni.h"
 #include "app/Collegamenti.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
@@ -402,6 +404,80 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
     EXPECT_EQ(visto, atteso);
     termina();
     EXPECT_EQ(diversi(prima, fileDelLibro()), QStringList());
+}
+
+// What the user asks to store, on the same book, still says that it cannot
+// be written: the client's interventions, listed in the program's own work
+// file, take the row picked from the catalogue, and their "&CONFERMA" is
+// refused with the start's reason; a "&CONFERMA" that changed nothing
+// stores nothing and says nothing. The default limits' "&USCITA", with
+// nothing to put back, closes them (and the program) without a word.
+TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
+{
+    if (qEnvironmentVariable(kFinestra) != QLatin1String("salvataggio"))
+        GTEST_SKIP() << "child mode of FinestreInConsultazioneSalvataggio.*";
+    const auto& tutte = finestreRegistrate();
+    const auto f = std::find_if(tutte.begin(), tutte.end(), [](const FinestraRegistrata& r) { return r.nome == "InsAzion"; });
+    ASSERT_NE(f, tutte.end());
+    chiudi();
+    const QMap<QString, QByteArray> prima = fileDelLibro();
+    libroInSolaLettura();
+    ASSERT_TRUE(senzaPrivilegi());
+    avvia(QStringLiteral("TLM"));
+    msgbox_script::clear();
+
+    auto apri = [&]() -> ElencoAzioni* {
+        auto* w = qobject_cast<ElencoAzioni*>(f->apri(*this));
+        EXPECT_NE(w, nullptr);
+        return w;
+    };
+    auto conferma = [](ElencoAzioni* w) { clic(w->findChild<QPushButton*>(QStringLiteral("cmdCli(1)"))); };
+    QPointer<ElencoAzioni> w = apri();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->scelti()->rowCount(), 2);
+    conferma(w);
+    EXPECT_TRUE(prova::finche([&] { return !w || !w->isVisible(); })) << "the unchanged list stayed open";
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
+    delete w.data();
+
+    w = apri();
+    ASSERT_TRUE(w);
+    QTableView* catalogo = w->TDBGrid2();
+    ASSERT_EQ(w->catalogo()->data(w->catalogo()->index(0, ModelloAzioni::Codice)).toString(), QStringLiteral("LET"));
+    doppioClic(catalogo->viewport(), catalogo->visualRect(w->catalogo()->index(0, ModelloAzioni::Codice)).center());
+    ASSERT_TRUE(prova::finche([&] { return w->scelti()->rowCount() == 3; })) << messaggi().toStdString();
+    conferma(w);
+    ASSERT_TRUE(prova::finche([] { return !msgbox_script::shown().empty(); }));
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura")))
+        << messaggi().toStdString();
+    EXPECT_TRUE(w->isVisible());
+    delete w.data();
+    msgbox_script::clear();
+
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Performance")});
+    QPointer<QWidget> limiti = frame().finestraFunzione(2);
+    ASSERT_TRUE(limiti);
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
+    impostaUscitaProcesso([this](int) { m_finito = true; });
+    clic(limiti->findChild<QPushButton*>(QStringLiteral("Cmdc(0)")));
+    EXPECT_TRUE(prova::finche([&] { return m_finito; })) << "the limits stayed open; " << messaggi().toStdString();
+    impostaUscitaProcesso([](int) {});
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
+    termina();
+    EXPECT_EQ(diversi(prima, fileDelLibro()), QStringList());
+}
+
+TEST(FinestreInConsultazioneSalvataggio, AConfirmOnTheBookSaysItCannotBeWrittenAnUnchangedOneSaysNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    QString uscita;
+    EXPECT_EQ(eseguiFiglio(QStringLiteral("FinestreInConsultazione.DISABLED_UnSalvataggio"),
+                           {{QString::fromLatin1(kFinestra), QStringLiteral("salvataggio")}}, tmp.path(), &uscita),
+              0)
+        << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uscita.toStdString();
 }
 
 std::vector<QString> nomiFinestre()
