@@ -436,7 +436,9 @@ TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
     ASSERT_TRUE(w);
     ASSERT_EQ(w->scelti()->rowCount(), 2);
     conferma(w);
-    EXPECT_TRUE(prova::finche([&] { return !w || !w->isVisible(); })) << "the unchanged list stayed open";
+    const auto detto = [] { return !msgbox_script::shown().empty(); };
+    EXPECT_TRUE(prova::finche([&] { return !w || !w->isVisible() || detto(); }));
+    EXPECT_TRUE(!w || !w->isVisible()) << "the unchanged list stayed open";
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
     delete w.data();
 
@@ -445,9 +447,10 @@ TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
     QTableView* catalogo = w->TDBGrid2();
     ASSERT_EQ(w->catalogo()->data(w->catalogo()->index(0, ModelloAzioni::Codice)).toString(), QStringLiteral("LET"));
     doppioClic(catalogo->viewport(), catalogo->visualRect(w->catalogo()->index(0, ModelloAzioni::Codice)).center());
-    ASSERT_TRUE(prova::finche([&] { return w->scelti()->rowCount() == 3; })) << messaggi().toStdString();
+    ASSERT_TRUE(prova::finche([&] { return w->scelti()->rowCount() == 3 || detto(); }));
+    ASSERT_EQ(w->scelti()->rowCount(), 3) << messaggi().toStdString();
     conferma(w);
-    ASSERT_TRUE(prova::finche([] { return !msgbox_script::shown().empty(); }));
+    ASSERT_TRUE(prova::finche(detto));
     EXPECT_TRUE(messaggi().contains(QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura")))
         << messaggi().toStdString();
     EXPECT_TRUE(w->isVisible());
@@ -460,7 +463,8 @@ TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
     impostaUscitaProcesso([this](int) { m_finito = true; });
     clic(limiti->findChild<QPushButton*>(QStringLiteral("Cmdc(0)")));
-    EXPECT_TRUE(prova::finche([&] { return m_finito; })) << "the limits stayed open; " << messaggi().toStdString();
+    EXPECT_TRUE(prova::finche([&] { return m_finito || detto(); }));
+    EXPECT_TRUE(m_finito) << "the limits stayed open";
     impostaUscitaProcesso([](int) {});
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
     termina();
