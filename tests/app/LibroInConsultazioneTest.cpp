@@ -7,6 +7,7 @@
 // process that gives up root first (support/Figlio.h): run as root,
 // permission bits stop nobody. And a start on a book that can be written,
 // which changes nothing, leaves each of its files byte for byte.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -291,7 +292,7 @@ TEST_F(LibroInConsultazione, AStartThatChangesNothingLeavesEveryBookFileByteForB
 const char* const kFinestra = "VESTRA_TEST_CONSULTAZIONE_FINESTRA";
 
 // What a window shows: the rows of each grid and list, the text of each
-// label, box and list box, as seen.
+// label, box, list box and button (and whether it is ticked), as seen.
 QStringList quelloCheMostra(QWidget* w)
 {
     QStringList r;
@@ -314,6 +315,8 @@ QStringList quelloCheMostra(QWidget* w)
             r << nome + e->text();
         } else if (auto* b = qobject_cast<QComboBox*>(c)) {
             r << nome + b->currentText() + QStringLiteral(" (%1)").arg(b->count());
+        } else if (auto* p = qobject_cast<QAbstractButton*>(c)) {
+            r << nome + p->text() + (p->isChecked() ? QStringLiteral(" (x)") : QString());
         }
     }
     return r;
@@ -393,6 +396,7 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
     const QString messaggiScrivibile = messaggi();
     termina();
     EXPECT_EQ(diversi(datiPrima, datiDelLibro()), QStringList()) << "where the book can be written";
+    ASSERT_FALSE(atteso.isEmpty()) << "the window shows nothing where the book can be written";
 
     const QMap<QString, QByteArray> prima = fileDelLibro();
     libroInSolaLettura();
