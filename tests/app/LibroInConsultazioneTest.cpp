@@ -7,21 +7,31 @@
 // process that gives up root first (support/Figlio.h): run as root,
 // permission bits stop nobody. And a start on a book that can be written,
 // which changes nothing, leaves each of its files byte for byte.
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
 
+#include "agenda/ui/ElencoAzioni.h"
 #include "app/Collegamenti.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/RegistroFinestre.h"
+#include "core/FineProgramma.h"
 #include "core/Globals.h"
 #include "core/Percorsi.h"
 #include "core/db/Connessioni.h"
@@ -273,6 +283,236 @@ TEST_F(LibroInConsultazione, AStartThatChangesNothingLeavesEveryBookFileByteForB
         avvia(QString::fromLatin1(edizione));
     }
 }
+
+// Every window the walk of the program opens, on a book the user cannot
+// write: it opens with no message, shows what the same book shows where it
+// can be written, and leaves every file of the book as it found it. Each
+// window in a child of its own, which starts from the writable book the
+// fixture makes.
+const char* const kFinestra = "VESTRA_TEST_CONSULTAZIONE_FINESTRA";
+
+// What a window shows: the rows of each grid and list, the text of each
+// label, box, list box and button (and whether it is ticked), as seen.
+QStringList quelloCheMostra(QWidget* w)
+{
+    QStringList r;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        // The calendar's clock shows the time of the day as it runs.
+        if (!c->isVisibleTo(w) || c->objectName() == QLatin1String("Orario"))
+            continue;
+        const QString nome = c->objectName() + QLatin1Char('=');
+        if (auto* v = qobject_cast<QAbstractItemView*>(c); v && v->model()) {
+            const QAbstractItemModel* m = v->model();
+            for (int riga = 0; riga < m->rowCount(v->rootIndex()); ++riga) {
+                QStringList celle;
+                for (int col = 0; col < m->columnCount(v->rootIndex()); ++col)
+                    celle << m->index(riga, col, v->rootIndex()).data().toString().trimmed();
+                r << nome + celle.join(QLatin1Char('|'));
+            }
+        } else if (auto* l = qobject_cast<QLabel*>(c)) {
+            r << nome + l->text();
+        } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            r << nome + e->text();
+        } else if (auto* b = qobject_cast<QComboBox*>(c)) {
+            r << nome + b->currentText() + QStringLiteral(" (%1)").arg(b->count());
+        } else if (auto* p = qobject_cast<QAbstractButton*>(c)) {
+            r << nome + p->text() + (p->isChecked() ? QStringLiteral(" (x)") : QString());
+        }
+    }
+    return r;
+}
+
+class FinestreInConsultazione : public LibroInConsultazione {
+protected:
+    // The window opened by its walk's opener, what it shows, and the window
+    // closed as the user closes it (which ends the program for some).
+    QStringList apriEChiudi(const FinestraRegistrata& f)
+    {
+        QStringList visto;
+        QPointer<QWidget> w = f.apri(*this);
+        EXPECT_TRUE(w) << "the opener gave no window; " << messaggi().toStdString();
+        if (!w)
+            return visto;
+        QCoreApplication::processEvents();
+        visto = quelloCheMostra(w);
+        if (w.data() == &frame())
+            return visto;
+        QPointer<QWidget> fuori = corniceDi(w);
+        impostaUscitaProcesso([this](int) { m_finito = true; });
+        fuori->close();
+        QCoreApplication::processEvents();
+        impostaUscitaProcesso([](int) {});
+        if (!f.tenuta) {
+            delete w.data();
+            delete fuori.data();
+        }
+        return visto;
+    }
+    // The program ended: by its "&Uscita", or already by the window closed.
+    void termina()
+    {
+        if (!m_finito) {
+            chiudi();
+            return;
+        }
+        m_frame.reset();
+        ChiudiDataBase();
+        menuHooks() = MenuHooks{};
+        hooksMovimenti() = HooksMovimenti{};
+        m_finito = false;
+    }
+    // The book's data files (the base folder's: the work folder aside, whose
+    // work tables the windows fill), with their contents.
+    QMap<QString, QByteArray> datiDelLibro() const
+    {
+        QMap<QString, QByteArray> f = fileDelLibro();
+        for (auto it = f.begin(); it != f.end();)
+            it = it.key().startsWith(m_env->baseDir()) ? std::next(it) : f.erase(it);
+        return f;
+    }
+
+    bool m_finito = false;
+};
+
+TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
+{
+    const QString nome = qEnvironmentVariable(kFinestra);
+    if (nome.isEmpty())
+        GTEST_SKIP() << "child mode of Consultazione/FinestreInConsultazioneSuOgniFinestra.*";
+    const auto& tutte = finestreRegistrate();
+    const auto f = std::find_if(tutte.begin(), tutte.end(), [&](const FinestraRegistrata& r) { return r.nome == nome; });
+    ASSERT_NE(f, tutte.end());
+    const QString edizione = QStringLiteral("TLM");
+    // Where the book can be written: the rows its opener writes, then, on a
+    // start of the program again, what the window shows.
+    chiudi();
+    avvia(edizione);
+    apriEChiudi(*f);
+    termina();
+    avvia(edizione);
+    msgbox_script::clear();
+    const QMap<QString, QByteArray> datiPrima = datiDelLibro();
+    const QStringList atteso = apriEChiudi(*f);
+    const QString messaggiScrivibile = messaggi();
+    termina();
+    EXPECT_EQ(diversi(datiPrima, datiDelLibro()), QStringList()) << "where the book can be written";
+    ASSERT_FALSE(atteso.isEmpty()) << "the window shows nothing where the book can be written";
+
+    const QMap<QString, QByteArray> prima = fileDelLibro();
+    libroInSolaLettura();
+    ASSERT_TRUE(senzaPrivilegi());
+    avvia(edizione);
+    msgbox_script::clear();
+    const QStringList visto = apriEChiudi(*f);
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString() << "\n(writable: " << messaggiScrivibile.toStdString() << ")";
+    EXPECT_EQ(visto, atteso);
+    termina();
+    EXPECT_EQ(diversi(prima, fileDelLibro()), QStringList());
+}
+
+// What the user asks to store, on the same book, still says that it cannot
+// be written: the client's interventions, listed in the program's own work
+// file, take the row picked from the catalogue, and their "&CONFERMA" is
+// refused with the start's reason; a "&CONFERMA" that changed nothing
+// stores nothing and says nothing. The default limits' "&USCITA", with
+// nothing to put back, closes them (and the program) without a word.
+TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
+{
+    if (qEnvironmentVariable(kFinestra) != QLatin1String("salvataggio"))
+        GTEST_SKIP() << "child mode of FinestreInConsultazioneSalvataggio.*";
+    const auto& tutte = finestreRegistrate();
+    const auto f = std::find_if(tutte.begin(), tutte.end(), [](const FinestraRegistrata& r) { return r.nome == "InsAzion"; });
+    ASSERT_NE(f, tutte.end());
+    chiudi();
+    const QMap<QString, QByteArray> prima = fileDelLibro();
+    libroInSolaLettura();
+    ASSERT_TRUE(senzaPrivilegi());
+    avvia(QStringLiteral("TLM"));
+    msgbox_script::clear();
+
+    auto apri = [&]() -> ElencoAzioni* {
+        auto* w = qobject_cast<ElencoAzioni*>(f->apri(*this));
+        EXPECT_NE(w, nullptr);
+        return w;
+    };
+    auto conferma = [](ElencoAzioni* w) { clic(w->findChild<QPushButton*>(QStringLiteral("cmdCli(1)"))); };
+    QPointer<ElencoAzioni> w = apri();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->scelti()->rowCount(), 2);
+    conferma(w);
+    const auto detto = [] { return !msgbox_script::shown().empty(); };
+    EXPECT_TRUE(prova::finche([&] { return !w || !w->isVisible() || detto(); }));
+    EXPECT_TRUE(!w || !w->isVisible()) << "the unchanged list stayed open";
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
+    delete w.data();
+
+    w = apri();
+    ASSERT_TRUE(w);
+    QTableView* catalogo = w->TDBGrid2();
+    ASSERT_EQ(w->catalogo()->data(w->catalogo()->index(0, ModelloAzioni::Codice)).toString(), QStringLiteral("LET"));
+    doppioClic(catalogo->viewport(), catalogo->visualRect(w->catalogo()->index(0, ModelloAzioni::Codice)).center());
+    ASSERT_TRUE(prova::finche([&] { return w->scelti()->rowCount() == 3 || detto(); }));
+    ASSERT_EQ(w->scelti()->rowCount(), 3) << messaggi().toStdString();
+    conferma(w);
+    ASSERT_TRUE(prova::finche(detto));
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura")))
+        << messaggi().toStdString();
+    EXPECT_TRUE(w->isVisible());
+    delete w.data();
+    msgbox_script::clear();
+
+    menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Performance")});
+    QPointer<QWidget> limiti = frame().finestraFunzione(2);
+    ASSERT_TRUE(limiti);
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
+    impostaUscitaProcesso([this](int) { m_finito = true; });
+    clic(limiti->findChild<QPushButton*>(QStringLiteral("Cmdc(0)")));
+    EXPECT_TRUE(prova::finche([&] { return m_finito || detto(); }));
+    EXPECT_TRUE(m_finito) << "the limits stayed open";
+    impostaUscitaProcesso([](int) {});
+    EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
+    termina();
+    EXPECT_EQ(diversi(prima, fileDelLibro()), QStringList());
+}
+
+TEST(FinestreInConsultazioneSalvataggio, AConfirmOnTheBookSaysItCannotBeWrittenAnUnchangedOneSaysNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    QString uscita;
+    EXPECT_EQ(eseguiFiglio(QStringLiteral("FinestreInConsultazione.DISABLED_UnSalvataggio"),
+                           {{QString::fromLatin1(kFinestra), QStringLiteral("salvataggio")}}, tmp.path(), &uscita),
+              0)
+        << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uscita.toStdString();
+}
+
+std::vector<QString> nomiFinestre()
+{
+    std::vector<QString> n;
+    for (const auto& f : finestreRegistrate())
+        n.push_back(f.nome);
+    return n;
+}
+
+class FinestreInConsultazioneSuOgniFinestra : public ::testing::TestWithParam<QString> {};
+
+TEST_P(FinestreInConsultazioneSuOgniFinestra, OpensWithNoMessageShowsItsRowsAndWritesNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    QString uscita;
+    EXPECT_EQ(eseguiFiglio(QStringLiteral("FinestreInConsultazione.DISABLED_UnaFinestra"),
+                           {{QString::fromLatin1(kFinestra), GetParam()}}, tmp.path(), &uscita),
+              0)
+        << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uscita.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Consultazione, FinestreInConsultazioneSuOgniFinestra, ::testing::ValuesIn(nomiFinestre()),
+                         [](const ::testing::TestParamInfo<QString>& i) { return i.param.toStdString(); });
 
 } // namespace
 } // namespace vestra::test

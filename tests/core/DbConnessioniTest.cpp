@@ -39,6 +39,8 @@ TEST(DbConnessioni, StartOpensEveryFileAndTheUnitValueTable)
     EXPECT_EQ(d.pathOf(Database::kVisits), percorsi().gsPathDbVisite);
     EXPECT_EQ(d.pathOf(Database::kUnitValues), percorsi().gsCartellaBase + percorsi().gsNomeDbIndici);
     EXPECT_FALSE(d.isAttached(Database::kPensions));   // network "TLM"
+    // The interventions' work list stays in the visits file.
+    EXPECT_EQ(d.aliasOfTable("WkAzioni"), Database::kVisits);
     EXPECT_TRUE(ms::shown().empty());
 }
 
@@ -333,9 +335,10 @@ TEST(DbConnessioni, ReadOnlyBookOpensSaysSoOnceAndRefusesSaves)
 
 // A book whose data and work folders cannot be written: the work tables go
 // to a work file of the program's own, in the temporary folder, where every
-// screen fills them; the book's work file is not touched, and the program's
-// own goes when the files are closed. Where the temporary folder cannot be
-// written either, the start says that the book cannot be consulted.
+// screen fills them (the visits file's work list too); the book's work file
+// is not touched, and the program's own goes when the files are closed.
+// Where the temporary folder cannot be written either, the start says that
+// the book cannot be consulted.
 namespace {
 const char* const kLavoroSolaLettura = "VESTRA_TEST_LAVORO_SOLA_LETTURA";
 } // namespace
@@ -382,13 +385,17 @@ TEST(DbConnessioniFiglio, DISABLED_LavoroInSolaLettura)
     EXPECT_FALSE(d.isReadOnly(Database::kWork));
     const QString proprio = d.pathOf(Database::kWork);
     EXPECT_TRUE(proprio.startsWith(QDir::tempPath() + "/")) << proprio.toStdString();
+    // The visits file's work list goes there too.
+    EXPECT_EQ(d.aliasOfTable("WkAzioni"), Database::kWork);
     {
         Transaction t(d);
         EXPECT_TRUE(d.exec("DELETE FROM MovCliente"));
         EXPECT_TRUE(d.exec("INSERT INTO MovCliente (MovCodice, MovMandato) VALUES (1, 'M1')"));
+        EXPECT_TRUE(d.exec("INSERT INTO WkAzioni (TbaCodice) VALUES ('VIS')")) << d.lastError().toStdString();
         EXPECT_TRUE(t.commit()) << d.lastError().toStdString();
     }
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM MovCliente").toInt(), 1);
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM lavoro.WkAzioni").toInt(), 1);
     ChiudiDataBase();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(proprio).absolutePath()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -193,6 +193,23 @@ Esito apriLavoro(const Avanzamento& avanzamento)
     return agganciaFile(avanzamento, Database::kWork, path, Database::kSchemaWork, QStringLiteral("di lavoro"));
 }
 
+// The visits file keeps a work table of its own (the interventions a
+// window is editing). Where that file cannot be written and the work tables
+// go to the program's own work file, that table goes there too: attached
+// before the visits file, it is the one every statement names, and the
+// windows that fill it show their lists. A book that can be written keeps
+// it where it is.
+Esito lavoroDelleVisite()
+{
+    Database& d = Database::current();
+    if (!lavoroProprio().cartella || !d.isReadOnly(QString::fromLatin1(Database::kVisits)))
+        return Esito::riuscito();
+    if (!d.createSchemaTable(QString::fromLatin1(Database::kWork), QString::fromLatin1(Database::kSchemaVisits),
+                             QStringLiteral("WkAzioni")))
+        return Esito::fallito(QStringLiteral("ERRORE IN PREPARAZIONE DEL DATABASE di lavoro"), d.lastError());
+    return Esito::riuscito();
+}
+
 } // namespace
 
 bool LavoroNelLibro(const QString& pathDbLavoro)
@@ -288,6 +305,8 @@ Esito AperturaFileDati(const Avanzamento& avanzamento)
     if (e)
         e = agganciaFile(avanzamento, Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits,
                          QStringLiteral("delle Visite"));
+    if (e)
+        e = lavoroDelleVisite();
     if (e) {
         percorsi().gsPathDbIndici = percorsi().gsCartellaBase + percorsi().gsNomeDbIndici;
         e = agganciaFile(avanzamento, Database::kUnitValues, percorsi().gsPathDbIndici, Database::kSchemaUnitValues,

@@ -858,6 +858,52 @@ bool Database::isReadOnly(const QString& alias) const
     return m_solaLettura.contains(alias);
 }
 
+bool Database::isTableReadOnly(const QString& table) const
+{
+    const QString alias = aliasOfTable(table);
+    return !alias.isEmpty() && isReadOnly(alias);
+}
+
+bool Database::createSchemaTable(const QString& alias, const QString& schemaName, const QString& table)
+{
+    static const QRegularExpression reTable(QStringLiteral("^CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reIndex(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\s+ON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!isAttached(alias))
+        return fail(QStringLiteral("Nessun archivio collegato come %1").arg(alias));
+    const QString a = quoteId(alias);
+    if (scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE").arg(a),
+               {table})
+            .isValid())
+        return true;
+    QStringList istruzioni;
+    for (QString stmt : parseSchema(schemaText(schemaName)).ddl) {
+        if (auto m = reTable.match(stmt); m.hasMatch() && m.captured(1).compare(table, Qt::CaseInsensitive) == 0) {
+            stmt.replace(m.capturedStart(1), m.capturedLength(1), a + QLatin1Char('.') + m.captured(1));
+            istruzioni << stmt;
+        } else if (auto mi = reIndex.match(stmt); mi.hasMatch() && mi.captured(3).compare(table, Qt::CaseInsensitive) == 0) {
+            stmt.replace(mi.capturedStart(2), mi.capturedLength(2), a + QLatin1Char('.') + mi.captured(2));
+            istruzioni << stmt;
+        }
+    }
+    if (istruzioni.isEmpty())
+        return fail(QStringLiteral("Lo schema %1 non dichiara la tabella %2").arg(schemaName, table));
+    clearCaches();
+    if (!begin())
+        return false;
+    for (const QString& stmt : std::as_const(istruzioni))
+        if (!exec(stmt)) {
+            const QString why = m_lastError;
+            rollback();
+            return fail(why);
+        }
+    const bool ok = commit();
+    invalidateMeta();
+    return ok;
+}
+
 QString fraseErroreArchivio(int codice)
 {
     switch (codice & 0xFF) {
