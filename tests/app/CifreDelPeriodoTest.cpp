@@ -21,6 +21,7 @@
 #include "app/CalendarioControllo.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/StampaControllo.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/ModelliControllo.h"
 #include "platform/db/Database.h"
@@ -66,15 +67,6 @@ QString periodo(CkPersCl* ck)
            + p[4] + QLatin1Char('/') + p[5];
 }
 
-// What the check's print was given: the client and the period of its
-// heading, and the portfolio's figures of its rows (none when it printed
-// none).
-struct Stampa {
-    bool stampata = false;
-    QString cliente, periodo;
-    std::optional<QStringList> cifre;
-};
-
 class CifreDelPeriodo : public ProgrammaProva, public ::testing::WithParamInterface<Caso> {
 protected:
     void SetUp() override
@@ -95,42 +87,12 @@ protected:
         ProgrammaProva::TearDown();
     }
 
-    // "Stampe..." > "Stampa personalizzazione" when the check offers it;
-    // what it printed is read from the print's work tables.
-    static Stampa stampa(CkPersCl* ck)
-    {
-        Stampa s;
-        auto* voce = ck->findChild<QAction*>(QStringLiteral("Mcp_stampa"));
-        auto* stampe = ck->findChild<QMenu*>(QStringLiteral("Mcp_Stampe"));
-        if (!voce || !stampe) {
-            ADD_FAILURE() << "no print entry";
-            return s;
-        }
-        if (!stampe->menuAction()->isVisible() || !voce->isVisible() || !voce->isEnabled())
-            return s;
-        EXPECT_TRUE(db().exec(QStringLiteral("DELETE FROM PrtTesta")));
-        EXPECT_TRUE(db().exec(QStringLiteral("DELETE FROM WkPersCli")));
-        menu(ck, {QStringLiteral("Stampe..."), QStringLiteral("Stampa personalizzazione")});
-        prova::calma();
-        auto t = db().query(QStringLiteral("SELECT TCampo1, TCampo2, TCampo3, TCampo4 FROM PrtTesta"));
-        if (!t.next())
-            return s;
-        s.stampata = true;
-        s.cliente = t.value(0).toString().trimmed() + QLatin1Char(' ') + t.value(1).toString().trimmed();
-        s.periodo = t.value(2).toString().trimmed() + QStringLiteral(" - ") + t.value(3).toString().trimmed();
-        auto r = db().query(QStringLiteral("SELECT WkInvEff, WkSaldo FROM WkPersCli WHERE WkMandato = '   z'"));
-        if (r.next())
-            s.cifre = QStringList{QString::number(r.value(0).toDouble(), 'f', 2),
-                                  QString::number(r.value(1).toDouble(), 'f', 2)};
-        return s;
-    }
-
     // The print of what the check shows: its client by code and name, the
     // period of its boxes, the portfolio's figures shown (none printed when
     // none are shown).
     void stampaDelMostrato(CkPersCl* ck, const std::optional<QStringList>& mostrate)
     {
-        const Stampa s = stampa(ck);
+        const StampaControllo s = stampaDelControllo(ck, &ProgrammaProva::menu);
         if (!s.stampata) {
             EXPECT_FALSE(mostrate.has_value()) << "the check shows figures it does not print";
             return;

@@ -8,6 +8,8 @@
 // for a while, the check shows every heading, band, panel and grid it
 // showed before.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,13 +25,16 @@
 #include <optional>
 #include <utility>
 
+#include "app/CalendarioControllo.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
+#include "app/StampaControllo.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/ModelliControllo.h"
 #include "personalisation/ui/PersPort.h"
 #include "platform/ui/MsgBox.h"
 #include "support/Cornice.h"
+#include "support/Liste.h"
 #include "support/TestiTagliati.h"
 
 namespace vestra::test {
@@ -421,6 +426,209 @@ TEST_F(ControlloIntero, WhatTheCheckShowedBeforeAWindowCoveredItItShowsAfter)
         if (c.pannello == Pannello::Parametri) {
             EXPECT_EQ(ck->pctParam()->geometry().bottom(), corpo->rect().bottom());
         }
+    }
+}
+
+// Every figure the check shows: its three grids (mandates, groups, the
+// portfolio), row by row, each cell as shown; none when it shows none.
+std::optional<QStringList> figureDelControllo(CkPersCl* ck)
+{
+    if (!ck->Picture1()->isVisible() || ck->modelloRighe(2)->rowCount() == 0)
+        return std::nullopt;
+    QStringList v;
+    for (int g = 0; g < 3; ++g) {
+        const ModelloRigheControllo* m = ck->modelloRighe(g);
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList riga;
+            for (int c = ModelloRigheControllo::Categoria; c <= ModelloRigheControllo::PercAlcMax; ++c)
+                riga << m->testo(r, c).trimmed();
+            v << QString::number(g) + QStringLiteral(": ") + riga.join(QLatin1Char('|'));
+        }
+    }
+    return v;
+}
+
+std::string testoFigure(const std::optional<QStringList>& f)
+{
+    return f ? f->join(QLatin1Char('\n')).toStdString() : std::string("no figures");
+}
+
+// The client's situation from the check's F11: its client's code and name
+// and its TOTALI row, as shown.
+void situazioneDalControllo(CkPersCl* ck, MenuDellaFinestra menu, QString* vista)
+{
+    vista->clear();
+    ASSERT_NO_FATAL_FAILURE(situazioneDaF11(ck, menu, [vista](SitCliente* sit) {
+        *vista = sit->campo(1)->text().trimmed() + QLatin1Char(' ') + sit->campo(2)->text().trimmed();
+        for (int r = 0; r < sit->modello()->rowCount(); ++r)
+            if (sit->modello()->riga(r).tipo == RigaSituazione::Tipo::Totale)
+                *vista += QStringLiteral(": ") + sit->modello()->riga(r).celle.join(QLatin1Char('|'));
+    }));
+}
+
+// The check on client kCliente, a window of the main frame opened over it
+// and closed again, on each road: "Imposta Cliente" left alone, on the
+// check's client or on another, his limits confirmed or not, and
+// "Funzioni" > "Controllo" again. The check goes on with its own client: an
+// option changed in it then gives his figures for that option, as the check
+// gave them before any window covered it, whatever client the window over
+// it moved to and whatever copy of movements it made; its boxes and its
+// print name him.
+TEST_F(ControlloIntero, TheCheckKeepsItsClientWhenAWindowOfTheFrameClosesOverIt)
+{
+    enum class Strada { Limiti, F12, ControlloDiNuovo };
+    struct Caso {
+        const char* nome;
+        Strada strada;
+        bool altroCliente = false;   // the limits window on another client (else on the check's)
+        bool digitato = false;       // a client typed in the limits window
+        bool confermato = false;     // his limits confirmed there
+        bool situazione = false;     // then the check's situation first
+    };
+    const Caso casi[] = {
+        {"\"Imposta Cliente\", \"&USCITA\"", Strada::Limiti},
+        {"\"Imposta Cliente\", the check's client, \"&USCITA\"", Strada::Limiti, false, true},
+        {"\"Imposta Cliente\", the check's client confirmed, \"&USCITA\"", Strada::Limiti, false, true, true},
+        {"\"Imposta Cliente\", another client, \"&USCITA\"", Strada::Limiti, true, true},
+        {"\"Imposta Cliente\", another client confirmed, \"&USCITA\"", Strada::Limiti, true, true, true},
+        {"\"Imposta Cliente\", another client, \"&USCITA\", the situation", Strada::Limiti, true, true, false, true},
+        {"the check's F12, \"&USCITA\"", Strada::F12},
+        {"\"Funzioni\" > \"Controllo\" again", Strada::ControlloDiNuovo},
+    };
+    // Another client with movements and limits of his own: confirmed, they
+    // ask the check to check its client again.
+    const int altro = db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoCliente <> ?"
+                                                 " AND CoIntestato < 1"),
+                                  {kCliente})
+                          .toInt();
+    ASSERT_GT(altro, 0);
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin,"
+                                         " PpPercPrfMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                         " VALUES (?, '   z', -3, 6, 4, 6, 0, ' ')"),
+                          {altro}));
+    const QString nome =
+        db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), {kCliente}).toString().trimmed();
+    ASSERT_FALSE(nome.isEmpty());
+
+    // The view picked in its list by the mouse (the arrow keys move
+    // between the check's boxes).
+    const auto vista = [](CkPersCl* ck, const char* voce) {
+        auto* c = ck->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        ASSERT_NE(c, nullptr);
+        prova::portaA(c, c->findText(QString::fromLatin1(voce)), prova::ViaLista::Clic);
+    };
+    const auto chiusi = [](CkPersCl* ck) {
+        auto* c = ck->findChild<QCheckBox*>(QStringLiteral("CheckClose"));
+        ASSERT_NE(c, nullptr);
+        clic(c, segno(c));
+    };
+
+    // What the check gives for each view with nothing over it, and the
+    // situation it opens, read once.
+    std::optional<QStringList> nette, lorde, lordeChiusi;
+    QString situazioneNetta;
+    bool primo = true;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (!std::exchange(primo, false)) {
+            riavvia();
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
+        }
+        CkPersCl* ck = apriControllo();
+        ASSERT_NE(ck, nullptr);
+        suCliente(ck, kCliente);
+        // The options lie on the parameters' panel (F5).
+        menu(ck, {QStringLiteral("Utilità..."), QStringLiteral("Parameti")});
+        ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+        if (!nette) {
+            nette = figureDelControllo(ck);
+            ASSERT_TRUE(nette.has_value());
+            vista(ck, "Lordo");
+            ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) != nette; }));
+            lorde = figureDelControllo(ck);
+            ASSERT_TRUE(lorde.has_value()) << "net and gross give the same figures: the road would show nothing";
+            chiusi(ck);
+            prova::calma();
+            lordeChiusi = figureDelControllo(ck);
+            ASSERT_TRUE(lordeChiusi.has_value());
+            chiusi(ck);
+            vista(ck, "Netto");
+            ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) == nette; }));
+            ASSERT_NO_FATAL_FAILURE(situazioneDalControllo(ck, &ProgrammaProva::menu, &situazioneNetta));
+            ASSERT_TRUE(situazioneNetta.contains(QStringLiteral(": "))) << situazioneNetta.toStdString();
+            ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+        }
+        ASSERT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(nette));
+
+        if (c.strada == Strada::ControlloDiNuovo) {
+            menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+            ASSERT_EQ(frame().finestraFunzione(0), ck);
+        } else {
+            PersPort* limiti = c.strada == Strada::F12 ? limitiDalControllo(ck) : limitiDaFunzioni();
+            ASSERT_NE(limiti, nullptr);
+            QPointer<PersPort> aperta(limiti);
+            // From F12 it opens on the check's client, his rows shown.
+            if (c.strada == Strada::F12) {
+                ASSERT_TRUE(prova::finche([limiti] { return limiti->clienteRighe() == kCliente; }));
+            }
+            if (c.digitato) {
+                const int cliente = c.altroCliente ? altro : kCliente;
+                auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+                prova::scrivi(codice, QString::number(cliente));
+                prova::tasto(codice, Qt::Key_Return);
+                ASSERT_TRUE(prova::finche([&] {
+                    return limiti->clienteRighe() == cliente && pulsante(limiti, QStringLiteral("CONFERMA"));
+                }));
+            }
+            if (c.confermato) {
+                premi(limiti, QStringLiteral("&CONFERMA"));
+                // From the menu the window stays, without a client.
+                ASSERT_TRUE(prova::finche([&] { return aperta && limiti->clienteRighe() == 0; }))
+                    << messaggi().toStdString();
+            }
+            premi(limiti, QStringLiteral("&USCITA"));
+            ASSERT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); }))
+                << "the limits window did not close " << messaggi().toStdString();
+        }
+        ASSERT_TRUE(prova::finche([ck] { return ck->isVisible() && ck->pctParam()->isVisible(); }));
+        prova::calma();
+        EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(kCliente));
+        EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
+        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(nette));
+        // His situation values his movements, as it did before.
+        if (c.situazione) {
+            QString mostrata;
+            ASSERT_NO_FATAL_FAILURE(situazioneDalControllo(ck, &ProgrammaProva::menu, &mostrata));
+            EXPECT_EQ(mostrata.toStdString(), situazioneNetta.toStdString());
+        }
+
+        // Gross: his gross figures, named and printed as his.
+        vista(ck, "Lordo");
+        prova::finche([&] { return figureDelControllo(ck) == lorde; });
+        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(lorde));
+        EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(kCliente));
+        EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
+        const StampaControllo s = stampaDelControllo(ck, &ProgrammaProva::menu);
+        EXPECT_TRUE(s.stampata) << "no print of the figures shown";
+        EXPECT_EQ(s.cliente.toStdString(), (QString::number(kCliente) + QLatin1Char(' ') + nome).toStdString());
+        const ModelloRigheControllo* totale = ck->modelloRighe(2);
+        if (s.cifre && totale->rowCount() > 0) {
+            EXPECT_EQ(s.cifre->join(QLatin1Char('|')).toStdString(),
+                      (QString::number(totale->righe()[0].invEff.toDouble(), 'f', 2) + QLatin1Char('|')
+                       + QString::number(totale->righe()[0].saldo.toDouble(), 'f', 2))
+                          .toStdString());
+        }
+        // Closed mandates shown, checked again from the start: still his.
+        chiusi(ck);
+        prova::finche([&] { return figureDelControllo(ck) == lordeChiusi && ck->Txt(2)->text().trimmed() == nome; });
+        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(lordeChiusi));
+        EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(kCliente));
+        EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
+        chiusi(ck);
+        vista(ck, "Netto");
+        prova::finche([&] { return figureDelControllo(ck) == nette; });
+        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(nette));
     }
 }
 

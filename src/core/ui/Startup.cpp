@@ -166,6 +166,17 @@ QWidget* Startup::finestraFunzione(int indice) const
     return sub ? sub->widget() : nullptr;
 }
 
+void Startup::rendiClientePrestato(const QWidget* finestra)
+{
+    for (ClientePrestato& p : m_prestiti) {
+        if (!finestra || p.finestra.data() != finestra)
+            continue;
+        sessione().glCliCodice = p.codice;
+        sessione().gCliente = p.record;
+        p = ClientePrestato{};
+    }
+}
+
 void Startup::MostraMenuPrincipali(bool visibili)
 {
     m_muEnd->setVisible(visibili);
@@ -414,7 +425,15 @@ void Startup::Mu_PersPort_Click(int indice)
     const bool massimizzata = StatoFinestra(this) == 2;
     if (StatoFinestra(this) == 1)
         ImpostaStatoFinestra(this, 0);
-    sessione().glCliCodice = 0;
+    // The function's window opens with no current client: the client the
+    // session holds (the window in hand's) is lent to its opening, and
+    // given back as that window closes. A window open already is only
+    // brought to the front: it does not open again, and takes no client
+    // from the window in hand.
+    const bool aperta = indice >= 0 && indice <= 4 && finestraFunzione(indice);
+    const ClientePrestato prestito{nullptr, sessione().glCliCodice, sessione().gCliente};
+    if (!aperta)
+        sessione().glCliCodice = 0;
     m_inRidimensionamento = true;
     switch (indice) {
     case 0:
@@ -467,6 +486,13 @@ void Startup::Mu_PersPort_Click(int indice)
     }
     if (indice >= 0 && indice <= 4)
         TieniNelloSchermo(this);
+    if (!aperta && indice >= 0 && indice <= 4) {
+        if (QWidget* w = finestraFunzione(indice)) {
+            ClientePrestato& p = m_prestiti[slotDiFunzione(indice)];
+            p = prestito;
+            p.finestra = w;
+        }
+    }
     m_inRidimensionamento = false;
 }
 

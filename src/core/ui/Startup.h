@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "core/RecCliente.h"
 #include "core/startup/Avvio.h"
 
 class QAction;
@@ -84,6 +85,12 @@ public:
     // is not open).
     QWidget* finestraFunzione(int indice) const;
 
+    // A window opened from "&Funzioni" closes: the current client the
+    // entry cleared for it (code and record) goes back to the session, so
+    // that the window under it goes on with its own. Nothing for a window
+    // the frame did not open so.
+    void rendiClientePrestato(const QWidget* finestra);
+
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -114,6 +121,14 @@ private:
 
     // Child windows by name: the two check entries share one window.
     QPointer<QMdiSubWindow> m_finestre[4];
+    // By the same slots: the client each window's opening took from the
+    // session, until that window gives it back.
+    struct ClientePrestato {
+        QPointer<QWidget> finestra;
+        int codice = 0;
+        RecCliente record;
+    };
+    ClientePrestato m_prestiti[4];
 };
 
 // The main frame of the run (null before it exists or after it is gone).

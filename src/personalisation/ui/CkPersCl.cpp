@@ -681,10 +681,11 @@ void CkPersCl::creaMenu()
         s.glDataA = p.dataA;
         s.giPeriodo = m_periodoCheck;
         // The situation values the movements this screen copied for its
-        // check; a client it did not check (no limits of his own), or a
-        // period other than the one checked, has none there: his situation
-        // makes its own copy.
-        if (s.glCliCodice != m_clientePreparato || p.dataDa != m_dataDa || p.dataA != m_dataA)
+        // check; a client it did not check (no limits of his own), a period
+        // other than the one checked, or a copy another window has filled
+        // since, has none there: his situation makes its own copy.
+        if (s.glCliCodice != m_clientePreparato || p.dataDa != m_dataDa || p.dataA != m_dataA
+            || !copiaMovimentiPropria())
             s.gyChiamante = 0;
         menuHooks().apriSituazioneCliente(this);
     }, QKeySequence(Qt::Key_F11));
@@ -1925,6 +1926,12 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
 
     OpzioniCheck o = opzioniCheck();
 
+    // An option alone is checked again on the copy of movements this check
+    // made for the client; a copy made for another client, or filled by
+    // another window since (the limits window works on the same table), is
+    // made again first.
+    if (m_clientePreparato != o.cliente || !copiaMovimentiPropria())
+        conMovimenti = true;
     if (conMovimenti) {
         m_clientePreparato = 0;
         const EsitoPreparazioneCheck copia = motore().preparaMovimenti(o.movimenti());
@@ -1934,6 +1941,7 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
             TogliCifre();
             return;
         }
+        copiaMovimentiFatta();
         m_clientePreparato = o.cliente;
     }
     const EsitoControllo esito = motore().controllaCliente(o);

@@ -69,6 +69,13 @@ private:
     QPointer<FinestraPersonalizzazione> m_funzione;
 };
 
+// The window that filled the shared copy of movements last.
+QPointer<FinestraPersonalizzazione>& autoreCopiaMovimenti()
+{
+    static QPointer<FinestraPersonalizzazione> autore;
+    return autore;
+}
+
 // The session as the opener left it, back when the check closes.
 class SessioneSalvata {
 public:
@@ -109,6 +116,21 @@ void FinestraPersonalizzazione::closeEvent(QCloseEvent* e)
 {
     e->accept();
     Form_Unload();
+    // Opened from the frame's "&Funzioni", it gives back the client the
+    // frame took from the session for it, before the window under it is
+    // activated again.
+    if (Startup* cornice = frmStartup())
+        cornice->rendiClientePrestato(this);
+}
+
+void FinestraPersonalizzazione::copiaMovimentiFatta()
+{
+    autoreCopiaMovimenti() = this;
+}
+
+bool FinestraPersonalizzazione::copiaMovimentiPropria() const
+{
+    return autoreCopiaMovimenti().data() == this;
 }
 
 void FinestraPersonalizzazione::ospita(QDialog* ospite, int cliente)

@@ -56,6 +56,11 @@ protected:
     // or less: the main frame's menus stay hidden), so that window is the
     // program.
     static bool programmaPerFunzione();
+    // The copy of a client's movements the check and the limits window
+    // share (MovCkPersCli): a window that fills it says so, and may count
+    // on a copy of its own only while no other window has filled it since.
+    void copiaMovimentiFatta();
+    bool copiaMovimentiPropria() const;
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

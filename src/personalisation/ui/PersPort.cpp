@@ -980,6 +980,9 @@ void PersPort::CalcolaPortafoglioPers()
         BusyCursor attesa;
         m_esito = vestra::CalcolaPortafoglioPers(o);
     }
+    // The client's movements were copied again into the table the check
+    // shares.
+    copiaMovimentiFatta();
     if (m_esito.eseguito) {
         // The client's copy is the current work table, as after the check.
         sessione().glCliCodice = o.cliente;
@@ -1560,6 +1563,9 @@ void PersPort::cancella()
 void PersPort::Form_Unload()
 {
     escludiTastiFunzione(this, false);
+    // Nothing is checked on the way out: the field left as the window goes
+    // neither stops the close nor makes its client current.
+    m_saltaControllo = true;
     // Opened from "&Funzioni" without a client, the window closes alone: the
     // main frame goes on, with its menus and the windows beside it. The
     // program ends with the window only where the window is the program (a
