@@ -4,8 +4,6 @@
 // a fund with no unit value stored, each against the situation's own grid.
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QMap>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -63,14 +61,7 @@ TEST_F(CifreDallaSituazione, TheStatementsFooterShowsTheTotalsOfEitherView)
                   .toInt(),
               0)
         << "the client has no fees";
-    // The program's layouts installed in the book's report folder.
-    const QDir spediti(QStringLiteral(VESTRA_SOURCE_DIR "/reports/"));
-    for (const QString& f : spediti.entryList({QStringLiteral("*.vrpt")}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(spediti.filePath(f), m_env->reportDir() + f)) << f.toStdString();
-    report::print_script::clear();
-    report::print_script::setCartella(m_env->root());
-    report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
-    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    ASSERT_NO_FATAL_FAILURE(stampeInPdf());
 
     QList<double> investiti;
     bool aperta = false;

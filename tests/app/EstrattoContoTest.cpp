@@ -5,8 +5,6 @@
 // states each figure in its own currency, and descriptions that differ only
 // at their end print whole, so that their rows tell the products apart.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -36,14 +34,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             << "pdftotext (poppler-utils, scripts/install-deps) is needed to read the statement";
-        // The program's layouts installed in the book's report folder.
-        const QDir spediti(QStringLiteral(VESTRA_SOURCE_DIR "/reports/"));
-        for (const QString& f : spediti.entryList({QStringLiteral("*.vrpt")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(spediti.filePath(f), m_env->reportDir() + f)) << f.toStdString();
-        report::print_script::clear();
-        report::print_script::setCartella(m_env->root());
-        report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
-        modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+        ASSERT_NO_FATAL_FAILURE(stampeInPdf());
     }
     // The statement of the client's situation, with the option "EC" or
     // "Mov." chosen on the print panel: the text of its PDF.

@@ -168,6 +168,26 @@ protected:
         doppioSullaRiga(a->TDBGrid1(), riga, PaCauCod);
         ASSERT_TRUE(prova::finche([a] { return a->pctGest()->isVisible(); })) << "no edit panel";
     }
+    // The stored appointment at ten opened in the agenda's panel or the
+    // list's; `passo` runs on its notes box, then the panel is confirmed by
+    // `via` and must close.
+    static void sulleNote(SitCliente* sit, bool agenda, Via via, const std::function<void(QLineEdit*)>& passo)
+    {
+        if (agenda) {
+            nelPannelloDellAgenda(sit, [&](GAgenda* g) {
+                passo(g->Txt(9));
+                conferma(via, g->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
+                EXPECT_TRUE(prova::finche([g] { return !g->pctGest()->isVisible(); })) << "not confirmed";
+            });
+        } else {
+            nellElenco(sit, [&](EleAppun* a) {
+                ASSERT_NO_FATAL_FAILURE(apriElencato(a));
+                passo(a->Txt(17));
+                conferma(via, a->findChild<QPushButton*>(QStringLiteral("cmdCli(1)")));
+                EXPECT_TRUE(prova::finche([a] { return !a->pctGest()->isVisible(); })) << "not confirmed";
+            });
+        }
+    }
     // "Nuovo" in the client's appointments: the new appointment's panel.
     static void apriNuovo(EleAppun* a)
     {
@@ -193,24 +213,10 @@ TEST_F(NotaDellAppuntamento, AnAppointmentConfirmedAsItOpenedStaysAsStored)
                     ASSERT_NO_FATAL_FAILURE(memorizza(m));
                     const QList<QStringList> prima = righeMemorizzate();
                     ASSERT_EQ(prima.size(), 1);
-                    if (agenda) {
-                        nelPannelloDellAgenda(sit, [&](GAgenda* g) {
-                            EXPECT_EQ(g->Txt(9)->text().trimmed(), QStringLiteral("VISITA IN SEDE"));
-                            conferma(via, g->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
-                            EXPECT_TRUE(prova::finche([g] { return !g->pctGest()->isVisible(); }))
-                                << "not confirmed";
-                            ++passi;
-                        });
-                    } else {
-                        nellElenco(sit, [&](EleAppun* a) {
-                            ASSERT_NO_FATAL_FAILURE(apriElencato(a));
-                            EXPECT_EQ(a->Txt(17)->text().trimmed(), QStringLiteral("VISITA IN SEDE"));
-                            conferma(via, a->findChild<QPushButton*>(QStringLiteral("cmdCli(1)")));
-                            EXPECT_TRUE(prova::finche([a] { return !a->pctGest()->isVisible(); }))
-                                << "not confirmed";
-                            ++passi;
-                        });
-                    }
+                    sulleNote(sit, agenda, via, [&](QLineEdit* note) {
+                        EXPECT_EQ(note->text().trimmed(), QStringLiteral("VISITA IN SEDE"));
+                        ++passi;
+                    });
                     EXPECT_EQ(messaggi().toStdString(), "");
                     EXPECT_EQ(righeMemorizzate(), prima);
                 }
@@ -236,25 +242,12 @@ TEST_F(NotaDellAppuntamento, NotesTypedOverAreStoredAsTyped)
                     QList<QStringList> attese = righeMemorizzate();
                     ASSERT_EQ(attese.size(), 1);
                     attese[0][kNote] = QStringLiteral("text:'VISITA A CASA'");
-                    if (agenda) {
-                        nelPannelloDellAgenda(sit, [&](GAgenda* g) {
-                            prova::riscrivi(g->Txt(9), QStringLiteral("VISITA A CASA"));
-                            conferma(via, g->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
-                            EXPECT_TRUE(prova::finche([g] { return !g->pctGest()->isVisible(); }))
-                                << "not confirmed";
-                            ++passi;
-                        });
-                    } else {
+                    if (!agenda)
                         attese[0][kAnno] = QStringLiteral("integer:25");
-                        nellElenco(sit, [&](EleAppun* a) {
-                            ASSERT_NO_FATAL_FAILURE(apriElencato(a));
-                            prova::riscrivi(a->Txt(17), QStringLiteral("VISITA A CASA"));
-                            conferma(via, a->findChild<QPushButton*>(QStringLiteral("cmdCli(1)")));
-                            EXPECT_TRUE(prova::finche([a] { return !a->pctGest()->isVisible(); }))
-                                << "not confirmed";
-                            ++passi;
-                        });
-                    }
+                    sulleNote(sit, agenda, via, [&](QLineEdit* note) {
+                        prova::riscrivi(note, QStringLiteral("VISITA A CASA"));
+                        ++passi;
+                    });
                     EXPECT_EQ(messaggi().toStdString(), "");
                     EXPECT_EQ(righeMemorizzate(), attese);
                 }

@@ -17,6 +17,7 @@
 #include "book/Book.h"
 #include "core/FineProgramma.h"
 #include "core/Globals.h"
+#include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "core/db/Connessioni.h"
 #include "core/startup/Avvio.h"
@@ -26,6 +27,7 @@
 #include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "platform/util/Orologio.h"
@@ -226,6 +228,16 @@ void ProgrammaProva::apriSituazione(int cliente)
     // The box is checked once the focus has settled.
     prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente; });
     menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")});
+}
+
+void ProgrammaProva::stampeInPdf()
+{
+    QString modello;
+    ASSERT_TRUE(m_env->installaModelli(&modello)) << modello.toStdString();
+    report::print_script::clear();
+    report::print_script::setCartella(m_env->root());
+    report::print_script::setStampanti({QStringLiteral("Ufficio")}, QStringLiteral("Ufficio"));
+    modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
 }
 
 void ProgrammaProva::suCliente(int cliente)

@@ -65,6 +65,9 @@ protected:
     // "Funzioni" > "Imposta Cliente": the limits window in the frame (a
     // failure and null when it did not open).
     PersPort* limitiDaFunzioni();
+    // Prints go to a PDF file in the book's folder through a printer
+    // "Ufficio", with the program's layouts installed.
+    void stampeInPdf();
 
     // False: no generated book; the program starts on an empty book of
     // one's own (core/startup/LibroVuoto.h), as `scripts/demo --empty` makes.

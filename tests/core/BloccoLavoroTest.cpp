@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -335,12 +334,7 @@ TEST_F(BloccoLavoroFrame, DISABLED_LibroSenzaScritturaDopoUnaCaduta)
     // Anyone may write the rest; the book's folders are read-only.
     const QStringList libro{env.baseDir(), QFileInfo(percorsi().gsPathDbDati).absolutePath(),
                             env.workDir(), QFileInfo(db).absolutePath()};
-    QDirIterator it(env.root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    ::chmod(QFile::encodeName(env.root()).constData(), 0777);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0777 : 0666);
-    }
+    env.apriATutti();
     for (const QString& cartella : libro)
         ::chmod(QFile::encodeName(cartella).constData(), 0555);
     ASSERT_TRUE(test::senzaPrivilegi());

@@ -1,7 +1,6 @@
 // Opening the database files of a run: messages, Retry/Cancel, the pension
 // file, one connection for joins and transactions.
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -291,12 +290,7 @@ TEST(DbConnessioniFiglio, DISABLED_LibroInSolaLettura)
     ASSERT_TRUE(Database::current().exec("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'Rossi')"));
     ChiudiDataBase();
     // Anyone may write everything but the operator's data folder.
-    ::chmod(QFile::encodeName(env.root()).constData(), 0777);
-    QDirIterator it(env.root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0777 : 0666);
-    }
+    env.apriATutti();
     const QString cartella = QFileInfo(percorsi().gsPathDbDati).absolutePath();
     ::chmod(QFile::encodeName(cartella).constData(), 0555);
     ASSERT_TRUE(test::senzaPrivilegi());
@@ -352,12 +346,7 @@ TEST(DbConnessioniFiglio, DISABLED_LavoroInSolaLettura)
     test::TestEnv env;
     ASSERT_TRUE(env.start());
     ChiudiDataBase();
-    ::chmod(QFile::encodeName(env.root()).constData(), 0777);
-    QDirIterator it(env.root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0777 : 0666);
-    }
+    env.apriATutti();
     const QString lavoro = percorsi().gsPathDbLavoro;
     for (const QString& cartella : {QFileInfo(percorsi().gsPathDbDati).absolutePath(), QFileInfo(lavoro).absolutePath()})
         ::chmod(QFile::encodeName(cartella).constData(), 0555);

@@ -1,7 +1,10 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 #include "core/Globals.h"
 #include "core/StatoCore.h"
@@ -10,6 +13,7 @@
 #include "core/ui/AvvioAvvisi.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
+#include "vestra/BuildInfo.h"
 
 namespace vestra::test {
 
@@ -60,6 +64,28 @@ QString TestEnv::baseDir() const { return root() + QStringLiteral("base/"); }
 QString TestEnv::workDir() const { return root() + QStringLiteral("work/"); }
 QString TestEnv::reportDir() const { return root() + QStringLiteral("reports/"); }
 QString TestEnv::localIni() const { return programDir() + kNomeProgramma + QStringLiteral(".ini"); }
+
+bool TestEnv::installaModelli(QString* errore) const
+{
+    const QDir spediti(QStringLiteral(VESTRA_SOURCE_DIR "/reports/"));
+    for (const QString& f : spediti.entryList({QStringLiteral("*.vrpt")}, QDir::Files))
+        if (!QFile::copy(spediti.filePath(f), reportDir() + f)) {
+            if (errore)
+                *errore = f;
+            return false;
+        }
+    return true;
+}
+
+void TestEnv::apriATutti() const
+{
+    ::chmod(QFile::encodeName(root()).constData(), 0777);
+    QDirIterator tutto(root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (tutto.hasNext()) {
+        const QFileInfo fi(tutto.next());
+        ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0777 : 0666);
+    }
+}
 
 void TestEnv::setIni(const QString& section, const QString& key, const QString& value)
 {

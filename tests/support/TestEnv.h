@@ -39,6 +39,12 @@ public:
     void writeIniText(const QByteArray& text);
     // Removes the local settings file.
     void removeIni();
+    // The program's report layouts copied into reportDir(); false, with the
+    // layout named in `errore`, when one cannot be copied.
+    bool installaModelli(QString* errore = nullptr) const;
+    // Every folder and file below root() open to anyone, for a child
+    // process that gives up its privileges to work there.
+    void apriATutti() const;
 
     // Resets the global state and the scripted message boxes, then runs the
     // start-up with the command line. Returns true when start-up succeeded

@@ -1097,12 +1097,14 @@ QByteArray CartellaVuotaXlsx(const QString& foglio)
                        R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
                        R"(</Types>)",
                  nullptr);
-    zip.aggiungi(QStringLiteral("_rels/.rels"),
-                 intestazione
-                     + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
-                       R"(</Relationships>)",
-                 nullptr);
+    // Each of the two relationship parts names one target only.
+    const auto relazione = [&](const char* tipo, const char* destinazione) {
+        return intestazione
+            + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+              R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)"
+            + tipo + R"(" Target=")" + destinazione + R"("/></Relationships>)";
+    };
+    zip.aggiungi(QStringLiteral("_rels/.rels"), relazione("officeDocument", "xl/workbook.xml"), nullptr);
     zip.aggiungi(QStringLiteral("xl/workbook.xml"),
                  intestazione
                      + R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
@@ -1110,12 +1112,7 @@ QByteArray CartellaVuotaXlsx(const QString& foglio)
                        R"(<sheets><sheet name=")"
                      + nome + R"(" sheetId="1" r:id="rId1"/></sheets></workbook>)",
                  nullptr);
-    zip.aggiungi(QStringLiteral("xl/_rels/workbook.xml.rels"),
-                 intestazione
-                     + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-                       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-                       R"(</Relationships>)",
-                 nullptr);
+    zip.aggiungi(QStringLiteral("xl/_rels/workbook.xml.rels"), relazione("worksheet", "worksheets/sheet1.xml"), nullptr);
     zip.aggiungi(QStringLiteral("xl/worksheets/sheet1.xml"),
                  intestazione
                      + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)",
