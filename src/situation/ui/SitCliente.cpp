@@ -402,7 +402,10 @@ void SitCliente::seguiUltimoIndice()
     mlFineSeguita = ultimo;
     const bool prima = mfInAggiornamento;
     mfInAggiornamento = true;
-    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 1, ultimo);
+    // The period worked out again whole, its start (option 0: the first
+    // movement) that of the view shown, a co-holder's included.
+    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 1, ultimo, 99,
+                fontePrimoMovimentoVista());
     mfInAggiornamento = prima;
 }
 
