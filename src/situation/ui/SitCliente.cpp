@@ -532,6 +532,10 @@ void SitCliente::Calcola()
         r.copia = CopiaSituazione::DaTabella;
         r.tabLavoro = tabellaOpener_;
         mostraUltimaVisita();
+        // The opener's copy and period: only the day its prints and exports
+        // read (the balances export's opening values, from the first
+        // movement on), as a copy of the window's own gives it.
+        impostaDataPrimoMovimento(true);
     } else {
         s.gsTabMovLavoro = kTabMovCliente;
         riprendiPeriodo();
@@ -692,7 +696,7 @@ FontePrimoMovimento SitCliente::fontePrimoMovimentoVista() const
     return [this](int tipoEC) { return dateFromDayNumber(primoMovimentoVista(tipoEC)); };
 }
 
-void SitCliente::impostaDataPrimoMovimento()
+void SitCliente::impostaDataPrimoMovimento(bool soloGiorno)
 {
     Sessione& s = sessione();
     if (s.glCliCodice == 0)
@@ -704,7 +708,7 @@ void SitCliente::impostaDataPrimoMovimento()
         MsgBox(e.testo(), vbExclamation);
         return;
     }
-    if (s.giPeriodo > 0)
+    if (soloGiorno || s.giPeriodo > 0)
         return;
     const bool prima = mfInAggiornamento;
     mfInAggiornamento = true;
