@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -754,6 +755,40 @@ protected:
         }
         return righe;
     }
+    // The balances export to a text file, as the user sets it: exports on
+    // ("EspSaldi"), the file's folder, the CSV type, and no spreadsheet
+    // program started. Before the situation opens (it reads them then).
+    void esportazioneImpostata()
+    {
+        const QString cartella = m_env->root() + QStringLiteral("saldi");
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        const QString ini = percorsi().gsFileIni;
+        ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+        ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
+        ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+        shell::impostaApritore([](const QUrl&) { return true; });
+    }
+    // The situation's balances export ("Esporta", the text type, "ESPORTA"):
+    // the file's lines (none when it was not written).
+    static QStringList saldiEsportati(SitCliente* sit)
+    {
+        voce(sit, { QStringLiteral("Esporta") });
+        PannelloEsportaSaldi* pannello = sit->pannelloEspSaldi();
+        if (!pannello->isVisible()) {
+            ADD_FAILURE() << "no balances export";
+            return {};
+        }
+        clic(pannello->optTipo[1]);
+        const QString file = pannello->lbFilxls->text();
+        QFile::remove(file);
+        clic(pannello->cmdExcel[1]);
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no file " << file.toStdString() << "; " << messaggi().toStdString();
+            return {};
+        }
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    }
     QString m_prodotto;         // the joint mandate's product
     QString m_codiceCongiunto;  // its code as stored
 };
@@ -816,14 +851,8 @@ double cifraCsv(const QString& riga, const QString& etichetta)
 // lists, took in and paid out up to the end, in the view's amounts.
 TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
 {
-    const QString cartella = m_env->root() + QStringLiteral("saldi");
-    ASSERT_TRUE(QDir().mkpath(cartella));
-    const QString ini = percorsi().gsFileIni;
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
-    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
-    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
-    shell::impostaApritore([](const QUrl&) { return true; });
-    QString testo;
+    ASSERT_NO_FATAL_FAILURE(esportazioneImpostata());
+    QStringList righe;
     int fine = 0;
     bool lordo = false, aperta = false;
     quandoApre<SitCliente>(
@@ -835,21 +864,7 @@ TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
             fine = dayNumber(QDate(sit->campo(8)->text().toInt(), sit->campo(7)->text().toInt(),
                 sit->campo(6)->text().toInt()));
             lordo = sessione().gsNettoLordo != QLatin1String("N");
-            voce(sit, { QStringLiteral("Esporta") });
-            PannelloEsportaSaldi* pannello = sit->pannelloEspSaldi();
-            if (!pannello->isVisible()) {
-                ADD_FAILURE() << "no balances export";
-            } else {
-                clic(pannello->optTipo[1]);
-                const QString file = pannello->lbFilxls->text();
-                QFile::remove(file);
-                clic(pannello->cmdExcel[1]);
-                QFile f(file);
-                if (f.open(QIODevice::ReadOnly))
-                    testo = QString::fromUtf8(f.readAll());
-                else
-                    ADD_FAILURE() << "no file " << file.toStdString() << "; " << messaggi().toStdString();
-            }
+            righe = saldiEsportati(sit);
             voce(sit, { QStringLiteral("Uscita") });
         },
         &aperta);
@@ -857,8 +872,7 @@ TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
     attivazioniDate();
     ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
     ASSERT_GT(fine, 0);
-    const QStringList righe = testo.split(QStringLiteral("\r\n"));
-    ASSERT_GE(righe.size(), 2) << testo.toStdString();
+    ASSERT_GE(righe.size(), 2) << righe.join('\n').toStdString();
     // What the joint mandate's stored movements took in and paid out.
     const QString importo = lordo ? QStringLiteral("m.MovImporto")
                                   : QStringLiteral("m.MovImporto - IFNULL(m.MovSpese, 0) - IFNULL(m.MovCommissioni, 0)");
@@ -874,6 +888,110 @@ TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
     EXPECT_NEAR(cifraCsv(righe[1], QStringLiteral("Versato")), q.value(0).toDouble(), 0.005) << righe[1].toStdString();
     EXPECT_NEAR(cifraCsv(righe[1], QStringLiteral("Prelev.")), q.value(1).toDouble(), 0.005) << righe[1].toStdString();
 }
+
+// The first client holding nothing but the joint mandate, so that his view
+// and the co-holder's list that mandate alone: their balances exports,
+// each from the first movement, read alike line by line after the first
+// (the client's code and name): the totals, from the whole history and from
+// a day of the settings, the product's line with its opening value, its
+// investment and the mandate's block, the category's yearly returns, the
+// fund-house block and the weekly series. Its product's unit value changes
+// every day. With the co-holder's own holdings (marriage off) he also holds
+// a row of another mandate of the product, jointly under a client who holds
+// none, which his view does not list: nor does any part of the file. With
+// joint holdings (marriage on) that mandate is left out of the book, as his
+// view would list it.
+struct CasoSaldiCondivisi {
+    const char* nome;
+    bool cointestazioni;   // "marriage" ticked
+};
+
+class SaldiCondivisi : public CopieDellaVista, public ::testing::WithParamInterface<CasoSaldiCondivisi> {};
+
+TEST_P(SaldiCondivisi, TheCoHoldersBalancesExportReadsTheJointMandateAsItsHoldersDoes)
+{
+    const bool cointestazioni = GetParam().cointestazioni;
+    const QString nonElencato = QStringLiteral("900000001");
+    ASSERT_NO_FATAL_FAILURE(esportazioneImpostata());
+    const QString ini = percorsi().gsFileIni;
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiDate"), QStringLiteral("01/01/2025|"));
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLARO"), m_prodotto);
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLAROD"), QString());
+    const QString categoria
+        = db().scalar(QStringLiteral("SELECT Categoria FROM TabProdotti WHERE Codice = ?"), { m_prodotto }).toString();
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Cointestatari WHERE (CoCliente = ? OR CoIntestato = ?)"
+                                         " AND TRIM(CoMandato) <> ?"),
+        { kCliente, kCliente, m_congiunto }));
+    // The category's funds follow unit values (the weekly series counts
+    // them), it has a line of yearly returns, and the product belongs to
+    // the fund house.
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabCategorie SET Tipo = 'N' WHERE Codice = ?"), { categoria }));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategExpo (Codice, Riga) VALUES (?, 400)"), { categoria }));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabPellaro (Codice) VALUES (?)"), { m_prodotto }));
+    // A unit value every day of 2024 and 2025 up to the product's last one,
+    // to six decimals.
+    ASSERT_TRUE(db().exec(
+        QStringLiteral("WITH RECURSIVE g(x) AS (SELECT ? UNION ALL SELECT x + 1 FROM g WHERE x < ?)"
+                       " INSERT OR REPLACE INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta)"
+                       " SELECT ?, x, 18 + (x % 41) * 0.071393 + (x % 7) * 0.000517,"
+                       " 18 + (x % 41) * 0.071393 + (x % 7) * 0.000517, 'EUR' FROM g"),
+        { dayNumber(QDate(2024, 1, 1)),
+            db().scalar(QStringLiteral("SELECT CAST(MAX(IndData) AS INTEGER) FROM Indici WHERE IndProdotto = ?"),
+                  { m_prodotto })
+                .toInt(),
+            m_prodotto }));
+    if (!cointestazioni) {
+        Libro::mandato(nonElencato, m_prodotto, { { gCointestatario, m_altro } });
+        Libro libro;
+        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        libro.movimento(nonElencato, QStringLiteral("VER"), dayNumber(QDate(2025, 3, 10)), 5000, 250);
+        libro.movimento(nonElencato, QStringLiteral("VER"), dayNumber(QDate(2025, 9, 22)), 2500, 120);
+    }
+    QStringList delTitolare, delCointestatario;
+    bool aperta = false, elencato = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            auto* matrimonio = sit->findChild<QCheckBox*>(QStringLiteral("chkMarry"));
+            if (matrimonio->isChecked() != cointestazioni) {
+                const int calcoli = sit->calcoli();
+                clic(matrimonio, QPoint(8, matrimonio->height() / 2));
+                prova::finche([sit, calcoli] { return sit->calcoli() > calcoli; });
+                prova::calma();
+            }
+            EXPECT_EQ(matrimonio->isChecked(), cointestazioni);
+            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+            delTitolare = saldiEsportati(sit);
+            cointestatarioScelto(sit);
+            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+            EXPECT_GE(rigaDelMandato(sit, m_congiunto), 0) << "the co-holder's view leaves the joint mandate out";
+            elencato = rigaDelMandato(sit, nonElencato) >= 0;
+            delCointestatario = saldiEsportati(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    EXPECT_FALSE(elencato) << "the co-holder's view lists the mandate no one holds in his own name";
+    ASSERT_GT(delTitolare.size(), 600) << delTitolare.join('\n').toStdString();
+    // Whatever each part reads, it reads something.
+    const QString testo = delTitolare.join(QLatin1Char('\n'));
+    const QStringList anni = delTitolare.filter(QRegularExpression(QStringLiteral("^%1;").arg(categoria)));
+    ASSERT_EQ(anni.size(), 1) << testo.toStdString();
+    EXPECT_TRUE(anni[0].contains(QRegularExpression(QStringLiteral(";-?[1-9][0-9.]*,[0-9]{2};"))))
+        << "no year's return: " << anni[0].toStdString();
+    EXPECT_FALSE(delTitolare.value(500).trimmed().isEmpty()) << "no fund-house block";
+    const QStringList settimane = delTitolare.mid(600);
+    EXPECT_FALSE(settimane.filter(QRegularExpression(QStringLiteral("^[0-9/]+;[1-9]"))).isEmpty())
+        << "no week holds anything";
+    EXPECT_EQ(primaDifferenza(delCointestatario.mid(1), delTitolare.mid(1)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Titolari, SaldiCondivisi,
+    ::testing::Values(CasoSaldiCondivisi { "OwnHoldings", false }, CasoSaldiCondivisi { "JointHoldings", true }),
+    [](const ::testing::TestParamInfo<CasoSaldiCondivisi>& i) { return std::string(i.param.nome); });
 
 // The co-holder's view given option 0 of the date picker (from the first
 // movement): it starts on the joint mandate's first movement, as the view
