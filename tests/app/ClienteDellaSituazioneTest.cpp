@@ -49,6 +49,7 @@
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
 #include "prices/ui/GesIndici.h"
 #include "support/Libro.h"
 #include "situation/ui/ModelliSituazione.h"
@@ -1026,6 +1027,83 @@ TEST_F(CopieDellaVista, TheCoHoldersViewFromTheFirstMovementStartsOnTheJointMand
         EXPECT_EQ(daCapo->righe.join('\n').toStdString(), spostata->righe.join('\n').toStdString());
     }
 }
+
+// The day three header boxes of a situation read, from box `primo` (3 the
+// start, 6 the end).
+QDate giornoDeiCampi(SitCliente* sit, int primo)
+{
+    return QDate(sit->campo(primo + 2)->text().toInt(), sit->campo(primo + 1)->text().toInt(),
+        sit->campo(primo)->text().toInt());
+}
+
+// The book's unit values end some days before today. The co-holder's view
+// from the first movement (option 0 of the date picker) starts on the joint
+// mandate's first movement; a unit value of a later day typed from its
+// windows (the joint mandate's movement list, a movement's unit-value box)
+// moves its end there, and the period worked out again starts where the
+// view starts, not at the co-holder's own first movement (he holds nothing
+// in his own name). Whenever the situation is activated again.
+class FineDellaVista : public CopieDellaVista, public ::testing::WithParamInterface<Riattivazione> {};
+
+TEST_P(FineDellaVista, TheCoHoldersViewFromTheFirstMovementKeepsItsStartAsItsEndFollowsALaterUnitValue)
+{
+    riattivazione() = GetParam();
+    const QDate ultimo = oggi().addDays(-10);
+    // A working day: the unit-value window lists the products there.
+    QDate dopo = oggi().addDays(-2);
+    while (dopo.dayOfWeek() > 5)
+        dopo = dopo.addDays(-1);
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ? AND IndData < ?"),
+        { dayNumber(ultimo), int(kDayNumberFixedValue) }));
+    const QDate ultimoIndice = dateFromDayNumber(
+        db().scalar(QStringLiteral("SELECT CAST(MAX(IndData) AS INTEGER) FROM Indici WHERE IndData < ?"),
+              { int(kDayNumberFixedValue) })
+            .toInt());
+    const QDate primo = dateFromDayNumber(
+        db().scalar(QStringLiteral("SELECT CAST(MIN(MovData) AS INTEGER) FROM Movimenti WHERE TRIM(MovMandato) = ?"),
+              { m_congiunto })
+            .toInt());
+    QDate inizio, fine, inizioDopo, fineDopo;
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            cointestatarioScelto(sit);
+            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+            inizio = giornoDeiCampi(sit, 3);
+            fine = giornoDeiCampi(sit, 6);
+            nellElenco(sit, m_congiunto, [&](EleMovCl* l) {
+                indiciDalMovimento(l, 0, [&](GesIndici* g) {
+                    const QString prodotto
+                        = g->modello()->righe().isEmpty() ? QString() : g->modello()->righe().front().codice;
+                    valoreDelGiorno(g, prodotto.trimmed(), dopo, QStringLiteral("123,45"));
+                });
+            });
+            attivazioniDate();
+            prova::finche([&] { return giornoDeiCampi(sit, 6) == dopo; });
+            prova::calma();
+            inizioDopo = giornoDeiCampi(sit, 3);
+            fineDopo = giornoDeiCampi(sit, 6);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    const auto t = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")).toStdString(); };
+    EXPECT_EQ(t(inizio), t(primo));
+    EXPECT_EQ(t(fine), t(ultimoIndice)) << "the view does not end on the last day with unit values";
+    EXPECT_EQ(t(fineDopo), t(dopo)) << "the end did not follow the later unit value";
+    EXPECT_EQ(t(inizioDopo), t(primo)) << "the period worked out again starts elsewhere than the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Attivazioni, FineDellaVista,
+    ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
+    [](const ::testing::TestParamInfo<Riattivazione>& i) {
+        return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
+                                                                   : "ActivatedAsAWindowManagerDoes");
+    });
 
 // The whole team over a year that starts after a member's first movement
 // and before the first client's ("Varie..." > "Componenti del Gruppo" >
