@@ -55,6 +55,7 @@
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/PannelloStampe.h"
+#include "situation/ui/RipartizioneRischio.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/ui/GesColon.h"
 
@@ -613,6 +614,46 @@ INSTANTIATE_TEST_SUITE_P(Strade, ClienteDellaSituazione,
             + (std::get<1>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
                                                                     : "_ActivatedAsAWindowManagerDoes");
     });
+
+// The whole team shown ("Varie..." > "Componenti del Gruppo" > "&GRUPPO"),
+// then its risk split ("Varie..." > "Ripartizione rischio"): the rows the
+// panel is read from carry the codes of the team's members, in the team's
+// order.
+class RischioDellaSquadra : public LibroDellaSituazione {};
+
+TEST_F(RischioDellaSquadra, TheTeamViewsRiskRowsCarryTheTeamsCodes)
+{
+    ASSERT_NO_FATAL_FAILURE(squadraNelLibro());
+    QStringList membri;
+    {
+        QSqlQuery q = db().query(QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"), { kSquadra });
+        while (q.next())
+            membri << q.value(0).toString();
+    }
+    ASSERT_GE(membri.size(), 2);
+    QStringList codici;
+    bool aperta = false, pannello = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            squadraScelta(&voce, sit);
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM BuoniCattivi")));
+            voce(sit, { QStringLiteral("Varie..."), QStringLiteral("Ripartizione rischio") });
+            auto* rischio = sit->findChild<RipartizioneRischio*>();
+            pannello = rischio && prova::finche([rischio] { return rischio->isVisible(); });
+            codici = righeTabella(QStringLiteral("SELECT DISTINCT ClaCodici FROM BuoniCattivi"));
+            if (pannello)
+                clic(rischio->Command1());
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(pannello) << "no risk split; " << messaggi().toStdString();
+    EXPECT_EQ(codici.join('|').toStdString(), membri.join(QStringLiteral(", ")).toStdString());
+}
 
 // The whole team shown, and a unit value of a product its mandates hold
 // typed from there ("Impostazioni..." > "Indici dei Titoli"): back in the
