@@ -35,6 +35,7 @@
 #include "services/PeriodDates.h"
 #include "services/ui/CampiPeriodo.h"
 #include "situation/ui/ModelliSituazione.h"
+#include "situation/ui/PannelloStampe.h"
 #include "situation/ui/VistaSituazione.h"
 
 namespace vestra {
@@ -757,6 +758,8 @@ void SitCliente::resizeEvent(QResizeEvent* e)
     QDialog::resizeEvent(e);
     if (isMinimized() || !isVisible())
         return;
+    if (pctStampe && pctStampe->isVisible())
+        pctStampe->ricolloca();
     int larghezza = 9630, altezza = 4700;
     ImponiDimensioniMinime(this, larghezza, altezza);
 }
