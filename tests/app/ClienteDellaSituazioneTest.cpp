@@ -52,6 +52,7 @@
 #include "platform/util/Orologio.h"
 #include "prices/ui/GesIndici.h"
 #include "support/Libro.h"
+#include "support/TestiTagliati.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/PannelloStampe.h"
@@ -855,10 +856,6 @@ TEST_F(CopieDellaVista, TheCoHoldersMovementsByGoodBadClassReadTheJointMandateAs
         [&](SitCliente* sit) {
             prova::finche([sit] { return sit->calcoli() > 0; });
             prova::calma();
-            // Maximized from its title bar: at its first size the panel's
-            // lower part, with the period's movements, falls outside it.
-            sit->setWindowState(sit->windowState() | Qt::WindowMaximized);
-            prova::finche([sit] { return sit->isMaximized(); });
             periodoScelto(sit, "cmdData_0", kPeriodoAnno, "2024");
             delTitolare = movimentiPerClasse(sit);
             cointestatarioScelto(sit);
@@ -875,6 +872,94 @@ TEST_F(CopieDellaVista, TheCoHoldersMovementsByGoodBadClassReadTheJointMandateAs
     EXPECT_TRUE(titolare.contains(QStringLiteral("stored|%1|VER|1000|10|").arg(dayNumber(QDate(2025, 1, 15)))))
         << titolare.toStdString();
     EXPECT_EQ(delCointestatario->join(QLatin1Char('\n')).toStdString(), titolare.toStdString());
+}
+
+// The visible controls of the good/bad print panel that lie, even in part,
+// outside the panel or outside the situation around it, one line each.
+QStringList fuoriDalPannello(SitCliente* sit, PannelloStampe* p)
+{
+    QStringList fuori;
+    const QRect pannello(p->mapTo(sit, QPoint(0, 0)), p->size());
+    if (!sit->rect().contains(pannello))
+        fuori << QStringLiteral("the panel (%1x%2 at %3, %4) in a window of %5x%6")
+                     .arg(p->width()).arg(p->height()).arg(pannello.x()).arg(pannello.y())
+                     .arg(sit->width()).arg(sit->height());
+    for (QWidget* w : p->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(p))
+            continue;
+        const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
+        if (!p->rect().contains(r) || !sit->rect().contains(r.translated(pannello.topLeft())))
+            fuori << QStringLiteral("%1 \"%2\" (%3x%4 at %5, %6 in the panel)")
+                         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                         .arg(w->width()).arg(w->height()).arg(r.x()).arg(r.y());
+    }
+    return fuori;
+}
+
+// The situation at the size it first opens with on the screen of the test
+// (run at each size users have), ending on the last day with unit values,
+// after which the joint mandate moves, so that a note on the movements held
+// back stands over the grid: its good/bad print panel ("Stampe..." > "7)
+// Stampa Buoni/Cattivi") lies whole inside it, every control within reach
+// and no text cut, also with the second total's titles shown ("Esponi 2
+// Tot."), in the first client's view and in the co-holder's.
+class PannelloBuoniCattivi : public CopieDellaVista {};
+
+TEST_F(PannelloBuoniCattivi, TheGoodBadPanelLiesWholeInsideTheSituationAtItsFirstSize)
+{
+    ScriviIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi"),
+        QStringLiteral("S"));
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ? AND IndData < ?"),
+        { dayNumber(oggi().addDays(-10)), int(kDayNumberFixedValue) }));
+    ASSERT_NO_FATAL_FAILURE(depositoNelCongiunto(oggi().addDays(-5)));
+    bool aperta = false;
+    int viste = 0;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            EXPECT_FALSE(sit->isMaximized());
+            for (const bool cointestatario : { false, true }) {
+                SCOPED_TRACE(cointestatario ? "the co-holder's view" : "the first client's view");
+                if (cointestatario)
+                    cointestatarioScelto(sit);
+                auto* nota = sit->findChild<QLabel*>(QStringLiteral("MsgMovimentiDopo"));
+                EXPECT_TRUE(nota && nota->isVisible()) << "no note over the grid";
+                voce(sit, { QStringLiteral("Stampe..."), QStringLiteral("7) Stampa Buoni/Cattivi") });
+                PannelloStampe* p = sit->pannelloStampe();
+                if (!p->isVisible()) {
+                    ADD_FAILURE() << "no good/bad print panel; " << messaggi().toStdString();
+                    continue;
+                }
+                prova::calma();
+                EXPECT_EQ(fuoriDalPannello(sit, p).join('\n').toStdString(), "");
+                EXPECT_EQ(descrivi(testiTagliati(p)).toStdString(), "");
+                // The second total's titles shown, then hidden again.
+                for (int volta = 0; volta < 2; ++volta) {
+                    clic(p->chk2Totali, segno(p->chk2Totali));
+                    prova::calma();
+                    EXPECT_EQ(p->Btxt[9]->isVisible(), volta == 0);
+                    EXPECT_EQ(fuoriDalPannello(sit, p).join('\n').toStdString(), "");
+                    EXPECT_EQ(descrivi(testiTagliati(p)).toStdString(), "");
+                }
+                // The differential part within reach: its tick and its dates.
+                const bool spuntato = p->chkMovBC->isChecked();
+                clic(p->chkMovBC, segno(p->chkMovBC));
+                EXPECT_NE(p->chkMovBC->isChecked(), spuntato);
+                clic(p->cmdUltVis[1]);
+                for (int i = 11; i <= 16; ++i)
+                    EXPECT_TRUE(prova::raggiungibile(p->Btxt[size_t(i)]));
+                clic(p->PrtNO);
+                EXPECT_FALSE(p->isVisible());
+                ++viste;
+            }
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    EXPECT_EQ(viste, 2);
 }
 
 // A figure of a line of the balances export ("…;Versato;1.234,50;…"): the
