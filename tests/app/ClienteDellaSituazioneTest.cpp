@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -1032,6 +1033,7 @@ struct CasoSaldiCondivisi {
     const char* nome;
     bool cointestazioni;   // "marriage" ticked
 };
+void PrintTo(const CasoSaldiCondivisi& c, std::ostream* os) { *os << c.nome; }
 
 class SaldiCondivisi : public CopieDellaVista, public ::testing::WithParamInterface<CasoSaldiCondivisi> {};
 
