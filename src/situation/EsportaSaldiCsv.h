@@ -180,10 +180,10 @@ double SaldoSettimana(int data, const OpzioniSettimane& o);
 double MovimentatoSettimana(int data, bool lordo);
 
 // The fund-house block: for the client's mandates (as any holder; a team's
-// by its rule) in the products of TabPellaro, the movements from the first day on are copied
-// into the work table MovQuinse; then four sets of day sums: inflows,
-// outflows, and both again per causal code without the codes of
-// TabPellaroC. Row n of the block holds the n-th cell of each set, a cell
+// by its rule) in the products of TabPellaro, the movements from the first
+// day on are copied into the work table MovQuinse; then four sets of day
+// sums: inflows, outflows, and both again per causal code without the codes
+// of TabPellaroC. Row n of the block holds the n-th cell of each set, a cell
 // being "day;amount;unit value of the reference product that day"; a set
 // shorter than the longest repeats its last cell ("00:00:00;0;0" when it
 // has none). Raises ErroreDati; a work table that cannot be emptied is

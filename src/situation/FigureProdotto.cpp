@@ -134,8 +134,9 @@ double ValoreInizialeProdotto(const QString& prodotto, const OpzioniFigure& o)
     const QString t = figureTabella(o);
     const int f = o.dataPrimoMovimento;
     const MandatiSquadra titolari =
-        o.cointestati ? figureTitolari(t, o, QStringLiteral("CoCliente = ? OR CoIntestato = ?"), {o.cliente, o.cliente})
-                      : figureTitolari(t, o, QStringLiteral("CoCliente = ? AND IFNULL(CoIntestato, 0) < 1"), {o.cliente});
+        o.cointestati
+            ? figureTitolari(t, o, QStringLiteral("CoCliente = ? OR CoIntestato = ?"), {o.cliente, o.cliente})
+            : figureTitolari(t, o, QStringLiteral("CoCliente = ? AND IFNULL(CoIntestato, 0) < 1"), {o.cliente});
     QSqlQuery q = figureQuery(QStringLiteral("SELECT %1.MovQuote, TabCausali.Segno, %1.MovImporto, %1.MovSpese,"
                                              " %1.MovCommissioni, TabCausali.Tipo").arg(t)
                                   + figureFromProdotto(t)
