@@ -129,24 +129,31 @@ QString PercentualeCategoria(const QString& categoria, int dataDa, int dataA, co
     if (!nomeTabellaValido(o.tabMovimenti))
         throw ErroreDati(QStringLiteral("Nome di tabella non valido: ") + o.tabMovimenti);
     const QString t = o.tabMovimenti;
-    const QString titolari = o.cointestazioni
-        ? QStringLiteral(" AND (Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)")
-        : QStringLiteral(" AND ((Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1)"
-                         " OR Cointestatari.CoIntestato = ?)");
+    // The category's mandates: the team's copy by its rule, else the
+    // client's holder rows; each movement once, however many of them name
+    // him (a mandate he holds whose co-holder's row names him as its real
+    // holder is not counted twice).
+    const MandatiSquadra titolari = o.squadra > 0
+        ? mandatiSquadra(t + QStringLiteral(".MovMandato"), o.cliente, o.squadra, o.cointestazioni)
+        : MandatiSquadra{QStringLiteral("%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2)")
+                             .arg(t, o.cointestazioni
+                                         ? QStringLiteral("CoCliente = ? OR CoIntestato = ?")
+                                         : QStringLiteral("(CoCliente = ? AND IFNULL(CoIntestato, 0) < 1)"
+                                                          " OR CoIntestato = ?")),
+                         {o.cliente, o.cliente}};
     QSqlQuery q(db().sql());
     q.setForwardOnly(true);
     richiedi(q.prepare(QStringLiteral(
                            "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
                            " %1.MovCommissioni, TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto"
-                           " FROM ((TabCausali INNER JOIN (Mandati INNER JOIN %1 ON Mandati.ManMandato = %1.MovMandato)"
-                           " ON TabCausali.Codice = %1.MovCausale) INNER JOIN Cointestatari"
-                           " ON %1.MovMandato = Cointestatari.CoMandato) INNER JOIN TabProdotti"
+                           " FROM (TabCausali INNER JOIN (Mandati INNER JOIN %1 ON Mandati.ManMandato = %1.MovMandato)"
+                           " ON TabCausali.Codice = %1.MovCausale) INNER JOIN TabProdotti"
                            " ON Mandati.ManProdotto = TabProdotti.Codice"
-                           " WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND TabProdotti.Categoria = ?")
-                           .arg(t)
-                       + titolari + QStringLiteral(" ORDER BY %1.MovMandato, %1.MovData").arg(t)),
+                           " WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND TabProdotti.Categoria = ?"
+                           " AND %2 ORDER BY %1.MovMandato, %1.MovData")
+                           .arg(t, titolari.sql)),
              q);
-    for (const QVariant& b : QVariantList{dataA, categoria, o.cliente, o.cliente})
+    for (const QVariant& b : QVariantList{dataA, categoria} + titolari.valori)
         q.addBindValue(b);
     richiedi(q.exec(), q);
     double valore = 0, riferimento = 0, base = 0, trasferitoCat = 0;
@@ -257,8 +264,14 @@ QStringList SerieSettimanale(const OpzioniSettimane& o)
     if (!db().exec(QStringLiteral("DELETE FROM MovWeek")))
         transitorio();
     // One statement, holders ORed: a mandate held both ways is copied once.
-    const QString titolare = o.cointestati ? QStringLiteral("CoCliente = ?")
-                                           : QStringLiteral("(CoCliente = ? AND IFNULL(CoIntestato, 0) < 1)");
+    // A team's copy takes its mandates by its rule.
+    const MandatiSquadra titolari = o.squadra > 0
+        ? mandatiSquadra(t + QStringLiteral(".MovMandato"), o.cliente, o.squadra, o.cointestati)
+        : MandatiSquadra{QStringLiteral("%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2"
+                                        " OR CoIntestato = ?)")
+                             .arg(t, o.cointestati ? QStringLiteral("CoCliente = ?")
+                                                   : QStringLiteral("(CoCliente = ? AND IFNULL(CoIntestato, 0) < 1)")),
+                         {o.cliente, o.cliente}};
     if (!db().exec(QStringLiteral(
                            "INSERT INTO MovWeek (MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, ProdCodice,"
                            " CauTipo, CauSegno) SELECT %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
@@ -267,10 +280,9 @@ QStringList SerieSettimanale(const OpzioniSettimane& o)
                            " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice)"
                            " INNER JOIN TabCausali ON %1.MovCausale = TabCausali.Codice"
                            " INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice"
-                           " WHERE %3 = 'N' AND %1.MovData < ? AND %1.MovMandato IN"
-                           " (SELECT CoMandato FROM Cointestatari WHERE %2 OR CoIntestato = ?)")
-                           .arg(t, titolare, sqlTipoCategoria()),
-                       {o.dataSituazione, o.cliente, o.cliente}))
+                           " WHERE %3 = 'N' AND %1.MovData < ? AND %2")
+                           .arg(t, titolari.sql, sqlTipoCategoria()),
+                       QVariantList{o.dataSituazione} + titolari.valori))
         transitorio();
     if (!tr.commit())
         transitorio();
@@ -358,16 +370,20 @@ QStringList SerieCasaFondi(const OpzioniCasaFondi& o)
         if (!db().exec(QStringLiteral("DELETE FROM MovQuinse")))
             throw ErroreDati(QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO\n") + db().lastError());
         // Each movement once: a mandate the client holds in two ways, or a
-        // product listed twice, does not double it.
+        // product listed twice, does not double it. Every mandate he holds
+        // a row of, whatever its real holder; a team's copy by its rule.
+        const MandatiSquadra titolari = o.squadra > 0
+            ? mandatiSquadra(t + QStringLiteral(".MovMandato"), o.cliente, o.squadra, o.cointestati)
+            : MandatiSquadra{
+                  QStringLiteral("%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)").arg(t),
+                  {o.cliente}};
         richiedi(db().exec(QStringLiteral("INSERT INTO MovQuinse (MovData, MovImporto, MovCausale)"
                                           " SELECT %1.MovData, %1.MovImporto, %1.MovCausale"
                                           " FROM %1 INNER JOIN Mandati ON %1.MovMandato = Mandati.ManMandato"
                                           " WHERE %1.MovData >= ?"
-                                          " AND Mandati.ManProdotto IN (SELECT Codice FROM TabPellaro)"
-                                          " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari"
-                                          " WHERE CoCliente = ?)")
-                               .arg(t),
-                           {o.primoGiorno, o.cliente}),
+                                          " AND Mandati.ManProdotto IN (SELECT Codice FROM TabPellaro) AND %2")
+                               .arg(t, titolari.sql),
+                           QVariantList{o.primoGiorno} + titolari.valori),
                  db());
         richiedi(tr.commit(), db());
     }

@@ -49,13 +49,19 @@ TotaliSaldi TotaliSaldiAllaData(int data, const OpzioniTotaliSaldi& o);
 // The return of a product category of the client over a period, as a
 // percentage "#,###,###,##0.00" ("0" when it cannot be computed): the value
 // at the end against the investment plus the value at the start, over every
-// mandate of the category's valued products. The period is cut to the
-// client's first movement and to the last priced day.
+// mandate of the category's valued products (each movement once, however
+// many holder rows name the client). The period is cut to the client's first
+// movement and to the last priced day.
 struct OpzioniCategoria {
     int cliente = 0;
     bool cointestazioni = false;   // joint holdings count
+    // Above 0: the mandates of that team's copy (the situation moved to a
+    // co-holder: mandatiSquadra, core/lookups/MovimentiCliente.h, with
+    // cointestazioni as its joint holdings, the copy's) instead of the
+    // client's holder rows.
+    int squadra = 0;
     QString tabMovimenti = QStringLiteral("Movimenti");
-    int primoMovimento = 0;        // the client's first movement day
+    int primoMovimento = 0;        // the client's (the view's) first movement day
     int limite = 0;                // the last priced day of the situation
     bool netto = true;
     bool mandatiChiusi = false;    // mandates with no units left count
@@ -156,6 +162,9 @@ CategorieEspCsv LeggiCategorieEspCsv();
 struct OpzioniSettimane {
     int cliente = 0;
     bool cointestati = false;      // chkMarry
+    // Above 0: the mandates of that team's copy (mandatiSquadra, with
+    // cointestati as its joint holdings) instead of the client's holder rows.
+    int squadra = 0;
     QString tabMovimenti = QStringLiteral("Movimenti");
     int dataInizio = 0, dataSituazione = 0;
     bool lordo = false;
@@ -170,17 +179,22 @@ QStringList SerieSettimanale(const OpzioniSettimane& o);
 double SaldoSettimana(int data, const OpzioniSettimane& o);
 double MovimentatoSettimana(int data, bool lordo);
 
-// The fund-house block: for the client's mandates (as any holder) in the
-// products of TabPellaro, the movements from the first day on are copied
-// into the work table MovQuinse; then four sets of day sums: inflows,
-// outflows, and both again per causal code without the codes of
-// TabPellaroC. Row n of the block holds the n-th cell of each set, a cell
+// The fund-house block: for the client's mandates (as any holder; a team's
+// by its rule) in the products of TabPellaro, the movements from the first
+// day on are copied into the work table MovQuinse; then four sets of day
+// sums: inflows, outflows, and both again per causal code without the codes
+// of TabPellaroC. Row n of the block holds the n-th cell of each set, a cell
 // being "day;amount;unit value of the reference product that day"; a set
 // shorter than the longest repeats its last cell ("00:00:00;0;0" when it
 // has none). Raises ErroreDati; a work table that cannot be emptied is
 // told as "ERRORE NELLA PULIZIA DEL TRANSITORIO".
 struct OpzioniCasaFondi {
     int cliente = 0;
+    // Above 0: the mandates of that team's copy (mandatiSquadra, with
+    // cointestati, chkMarry, as its joint holdings) instead of every
+    // mandate the client holds a row of.
+    int squadra = 0;
+    bool cointestati = false;
     QString tabMovimenti = QStringLiteral("Movimenti");
     QString riferimento;           // PELLARO: the product whose unit values the cells carry
     int primoGiorno = 0;           // movements from this day on; 0 takes them all

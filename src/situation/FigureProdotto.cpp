@@ -5,6 +5,7 @@
 
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "platform/db/Database.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
@@ -32,13 +33,26 @@ QSqlQuery figureQuery(const QString& sql, const QVariantList& binds)
     return q;
 }
 
-// The mandates' movements joined with their holders and causals.
+// The mandates' movements with their causals.
 QString figureFromProdotto(const QString& t)
 {
-    return QStringLiteral(" FROM Mandati INNER JOIN ((Cointestatari INNER JOIN %1 ON Cointestatari.CoMandato = "
-                          "%1.MovMandato) INNER JOIN TabCausali ON %1.MovCausale = TabCausali.Codice)"
-                          " ON Mandati.ManMandato = Cointestatari.CoMandato")
+    return QStringLiteral(" FROM (Mandati INNER JOIN %1 ON Mandati.ManMandato = %1.MovMandato)"
+                          " INNER JOIN TabCausali ON %1.MovCausale = TabCausali.Codice")
         .arg(t);
+}
+
+// The mandates whose movements count, as a condition on the movement table
+// `t` and its values: the team's copy by its rule, else those of the holder
+// rows that `righe` (a condition on Cointestatari binding `valori`) chooses.
+// A subquery, not a join: a mandate counts once however many holder rows
+// name the client.
+MandatiSquadra figureTitolari(const QString& t, const OpzioniFigure& o, const QString& righe,
+                              const QVariantList& valori)
+{
+    const QString colonna = t + QStringLiteral(".MovMandato");
+    if (o.squadra > 0)
+        return mandatiSquadra(colonna, o.cliente, o.squadra, o.cointestati);
+    return {QStringLiteral("%1 IN (SELECT CoMandato FROM Cointestatari WHERE %2)").arg(colonna, righe), valori};
 }
 
 } // namespace
@@ -91,14 +105,15 @@ QString CostoMedioMandato(const QString& mandato, const OpzioniFigure& o)
 QString InvestitoProdotto(const QString& prodotto, const OpzioniFigure& o)
 {
     const QString t = figureTabella(o);
+    // Every row of the client, whatever its real holder.
+    const MandatiSquadra titolari = figureTitolari(t, o, QStringLiteral("CoCliente = ?"), {o.cliente});
     QSqlQuery q = figureQuery(QStringLiteral("SELECT %1.MovImporto, %1.MovSpese, %1.MovCommissioni, TabCausali.Tipo,"
                                              " TabCausali.Segno")
                                       .arg(t)
                                   + figureFromProdotto(t)
-                                  + QStringLiteral(" WHERE Mandati.ManProdotto = ? AND %1.MovData < ?"
-                                                   " AND Cointestatari.CoCliente = ?")
-                                        .arg(t),
-                              {prodotto.trimmed(), o.dataA, o.cliente});
+                                  + QStringLiteral(" WHERE Mandati.ManProdotto = ? AND %1.MovData < ? AND ").arg(t)
+                                  + titolari.sql,
+                              QVariantList{prodotto.trimmed(), o.dataA} + titolari.valori);
     // Summed as the situation sums a mandate's effective investment: in the
     // net view transfers out count net and withdrawals gross, in the gross
     // view the other way round.
@@ -118,18 +133,16 @@ double ValoreInizialeProdotto(const QString& prodotto, const OpzioniFigure& o)
 {
     const QString t = figureTabella(o);
     const int f = o.dataPrimoMovimento;
-    const QString titolari = o.cointestati
-        ? QStringLiteral(" AND (Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)")
-        : QStringLiteral(" AND Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1");
-    QVariantList binds{f, prodotto, o.cliente};
-    if (o.cointestati)
-        binds << o.cliente;
+    const MandatiSquadra titolari =
+        o.cointestati
+            ? figureTitolari(t, o, QStringLiteral("CoCliente = ? OR CoIntestato = ?"), {o.cliente, o.cliente})
+            : figureTitolari(t, o, QStringLiteral("CoCliente = ? AND IFNULL(CoIntestato, 0) < 1"), {o.cliente});
     QSqlQuery q = figureQuery(QStringLiteral("SELECT %1.MovQuote, TabCausali.Segno, %1.MovImporto, %1.MovSpese,"
                                              " %1.MovCommissioni, TabCausali.Tipo").arg(t)
                                   + figureFromProdotto(t)
-                                  + QStringLiteral(" WHERE %1.MovData = ? AND Mandati.ManProdotto = ?").arg(t)
-                                  + titolari,
-                              binds);
+                                  + QStringLiteral(" WHERE %1.MovData = ? AND Mandati.ManProdotto = ? AND ").arg(t)
+                                  + titolari.sql,
+                              QVariantList{f, prodotto} + titolari.valori);
     double quote = 0;
     ImportiMandato importi;   // what was put in that day: the worth of a fund valued by amount
     while (q.next()) {

@@ -16,7 +16,12 @@ struct OpzioniFigure {
     bool cmMovPos = false;         // average cost on the units bought (setting cmmovpos)
     int cliente = 0;
     bool cointestati = false;      // joint holdings count (chkMarry)
-    int dataPrimoMovimento = 0;    // the client's first movement, whole day
+    // Above 0: the mandates of that team's copy (the situation moved to a
+    // co-holder: core/lookups/MovimentiCliente.h, mandatiSquadra, with
+    // cointestati as its joint holdings) instead of the client's holder
+    // rows, so that the figures follow the mandates the view lists.
+    int squadra = 0;
+    int dataPrimoMovimento = 0;    // the client's (the view's) first movement, whole day
     OpzioniIndici indici;
 };
 
@@ -26,13 +31,14 @@ struct OpzioniFigure {
 QString CostoMedioMandato(const QString& mandato, const OpzioniFigure& o);
 
 // The client's effective investment in a product before the end date,
-// "#0.00", over every holder row of the client.
+// "#0.00", over every mandate he holds a row of (with squadra, over the
+// team's mandates). Each movement once, however many rows name him.
 QString InvestitoProdotto(const QString& prodotto, const OpzioniFigure& o);
 
 // Value in euro, to the cent, of the units of the product that the client's
 // movements of his first movement day bought or sold: units times the unit
 // value of that day, divided by the currency's rate of that day when there
-// is one.
+// is one. Each movement once, however many holder rows its mandate has.
 double ValoreInizialeProdotto(const QString& prodotto, const OpzioniFigure& o);
 
 } // namespace vestra

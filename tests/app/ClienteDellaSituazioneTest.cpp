@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -48,11 +50,14 @@
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
+#include "platform/util/Orologio.h"
 #include "prices/ui/GesIndici.h"
 #include "support/Libro.h"
+#include "support/TestiTagliati.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/PannelloStampe.h"
+#include "situation/ui/RipartizioneRischio.h"
 #include "situation/ui/SitCliente.h"
 #include "tables/ui/GesColon.h"
 
@@ -612,6 +617,46 @@ INSTANTIATE_TEST_SUITE_P(Strade, ClienteDellaSituazione,
                                                                     : "_ActivatedAsAWindowManagerDoes");
     });
 
+// The whole team shown ("Varie..." > "Componenti del Gruppo" > "&GRUPPO"),
+// then its risk split ("Varie..." > "Ripartizione rischio"): the rows the
+// panel is read from carry the codes of the team's members, in the team's
+// order.
+class RischioDellaSquadra : public LibroDellaSituazione {};
+
+TEST_F(RischioDellaSquadra, TheTeamViewsRiskRowsCarryTheTeamsCodes)
+{
+    ASSERT_NO_FATAL_FAILURE(squadraNelLibro());
+    QStringList membri;
+    {
+        QSqlQuery q = db().query(QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"), { kSquadra });
+        while (q.next())
+            membri << q.value(0).toString();
+    }
+    ASSERT_GE(membri.size(), 2);
+    QStringList codici;
+    bool aperta = false, pannello = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            squadraScelta(&voce, sit);
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM BuoniCattivi")));
+            voce(sit, { QStringLiteral("Varie..."), QStringLiteral("Ripartizione rischio") });
+            auto* rischio = sit->findChild<RipartizioneRischio*>();
+            pannello = rischio && prova::finche([rischio] { return rischio->isVisible(); });
+            codici = righeTabella(QStringLiteral("SELECT DISTINCT ClaCodici FROM BuoniCattivi"));
+            if (pannello)
+                clic(rischio->Command1());
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(pannello) << "no risk split; " << messaggi().toStdString();
+    EXPECT_EQ(codici.join('|').toStdString(), membri.join(QStringLiteral(", ")).toStdString());
+}
+
 // The whole team shown, and a unit value of a product its mandates hold
 // typed from there ("Impostazioni..." > "Indici dei Titoli"): back in the
 // team view its figures, and the rows its prints and exports read, are the
@@ -754,6 +799,40 @@ protected:
         }
         return righe;
     }
+    // The balances export to a text file, as the user sets it: exports on
+    // ("EspSaldi"), the file's folder, the CSV type, and no spreadsheet
+    // program started. Before the situation opens (it reads them then).
+    void esportazioneImpostata()
+    {
+        const QString cartella = m_env->root() + QStringLiteral("saldi");
+        ASSERT_TRUE(QDir().mkpath(cartella));
+        const QString ini = percorsi().gsFileIni;
+        ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+        ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
+        ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+        shell::impostaApritore([](const QUrl&) { return true; });
+    }
+    // The situation's balances export ("Esporta", the text type, "ESPORTA"):
+    // the file's lines (none when it was not written).
+    static QStringList saldiEsportati(SitCliente* sit)
+    {
+        voce(sit, { QStringLiteral("Esporta") });
+        PannelloEsportaSaldi* pannello = sit->pannelloEspSaldi();
+        if (!pannello->isVisible()) {
+            ADD_FAILURE() << "no balances export";
+            return {};
+        }
+        clic(pannello->optTipo[1]);
+        const QString file = pannello->lbFilxls->text();
+        QFile::remove(file);
+        clic(pannello->cmdExcel[1]);
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no file " << file.toStdString() << "; " << messaggi().toStdString();
+            return {};
+        }
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    }
     QString m_prodotto;         // the joint mandate's product
     QString m_codiceCongiunto;  // its code as stored
 };
@@ -778,10 +857,6 @@ TEST_F(CopieDellaVista, TheCoHoldersMovementsByGoodBadClassReadTheJointMandateAs
         [&](SitCliente* sit) {
             prova::finche([sit] { return sit->calcoli() > 0; });
             prova::calma();
-            // Maximized from its title bar: at its first size the panel's
-            // lower part, with the period's movements, falls outside it.
-            sit->setWindowState(sit->windowState() | Qt::WindowMaximized);
-            prova::finche([sit] { return sit->isMaximized(); });
             periodoScelto(sit, "cmdData_0", kPeriodoAnno, "2024");
             delTitolare = movimentiPerClasse(sit);
             cointestatarioScelto(sit);
@@ -800,6 +875,94 @@ TEST_F(CopieDellaVista, TheCoHoldersMovementsByGoodBadClassReadTheJointMandateAs
     EXPECT_EQ(delCointestatario->join(QLatin1Char('\n')).toStdString(), titolare.toStdString());
 }
 
+// The visible controls of the good/bad print panel that lie, even in part,
+// outside the panel or outside the situation around it, one line each.
+QStringList fuoriDalPannello(SitCliente* sit, PannelloStampe* p)
+{
+    QStringList fuori;
+    const QRect pannello(p->mapTo(sit, QPoint(0, 0)), p->size());
+    if (!sit->rect().contains(pannello))
+        fuori << QStringLiteral("the panel (%1x%2 at %3, %4) in a window of %5x%6")
+                     .arg(p->width()).arg(p->height()).arg(pannello.x()).arg(pannello.y())
+                     .arg(sit->width()).arg(sit->height());
+    for (QWidget* w : p->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(p))
+            continue;
+        const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
+        if (!p->rect().contains(r) || !sit->rect().contains(r.translated(pannello.topLeft())))
+            fuori << QStringLiteral("%1 \"%2\" (%3x%4 at %5, %6 in the panel)")
+                         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                         .arg(w->width()).arg(w->height()).arg(r.x()).arg(r.y());
+    }
+    return fuori;
+}
+
+// The situation at the size it first opens with on the screen of the test
+// (run at each size users have), ending on the last day with unit values,
+// after which the joint mandate moves, so that a note on the movements held
+// back stands over the grid: its good/bad print panel ("Stampe..." > "7)
+// Stampa Buoni/Cattivi") lies whole inside it, every control within reach
+// and no text cut, also with the second total's titles shown ("Esponi 2
+// Tot."), in the first client's view and in the co-holder's.
+class PannelloBuoniCattivi : public CopieDellaVista {};
+
+TEST_F(PannelloBuoniCattivi, TheGoodBadPanelLiesWholeInsideTheSituationAtItsFirstSize)
+{
+    ScriviIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi"),
+        QStringLiteral("S"));
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ? AND IndData < ?"),
+        { dayNumber(oggi().addDays(-10)), int(kDayNumberFixedValue) }));
+    ASSERT_NO_FATAL_FAILURE(depositoNelCongiunto(oggi().addDays(-5)));
+    bool aperta = false;
+    int viste = 0;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            EXPECT_FALSE(sit->isMaximized());
+            for (const bool cointestatario : { false, true }) {
+                SCOPED_TRACE(cointestatario ? "the co-holder's view" : "the first client's view");
+                if (cointestatario)
+                    cointestatarioScelto(sit);
+                auto* nota = sit->findChild<QLabel*>(QStringLiteral("MsgMovimentiDopo"));
+                EXPECT_TRUE(nota && nota->isVisible()) << "no note over the grid";
+                voce(sit, { QStringLiteral("Stampe..."), QStringLiteral("7) Stampa Buoni/Cattivi") });
+                PannelloStampe* p = sit->pannelloStampe();
+                if (!p->isVisible()) {
+                    ADD_FAILURE() << "no good/bad print panel; " << messaggi().toStdString();
+                    continue;
+                }
+                prova::calma();
+                EXPECT_EQ(fuoriDalPannello(sit, p).join('\n').toStdString(), "");
+                EXPECT_EQ(descrivi(testiTagliati(p)).toStdString(), "");
+                // The second total's titles shown, then hidden again.
+                for (int volta = 0; volta < 2; ++volta) {
+                    clic(p->chk2Totali, segno(p->chk2Totali));
+                    prova::calma();
+                    EXPECT_EQ(p->Btxt[9]->isVisible(), volta == 0);
+                    EXPECT_EQ(fuoriDalPannello(sit, p).join('\n').toStdString(), "");
+                    EXPECT_EQ(descrivi(testiTagliati(p)).toStdString(), "");
+                }
+                // The differential part within reach: its tick and its dates.
+                const bool spuntato = p->chkMovBC->isChecked();
+                clic(p->chkMovBC, segno(p->chkMovBC));
+                EXPECT_NE(p->chkMovBC->isChecked(), spuntato);
+                clic(p->cmdUltVis[1]);
+                for (int i = 11; i <= 16; ++i)
+                    EXPECT_TRUE(prova::raggiungibile(p->Btxt[size_t(i)]));
+                clic(p->PrtNO);
+                EXPECT_FALSE(p->isVisible());
+                ++viste;
+            }
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    EXPECT_EQ(viste, 2);
+}
+
 // A figure of a line of the balances export ("…;Versato;1.234,50;…"): the
 // number after the label `etichetta`.
 double cifraCsv(const QString& riga, const QString& etichetta)
@@ -816,14 +979,8 @@ double cifraCsv(const QString& riga, const QString& etichetta)
 // lists, took in and paid out up to the end, in the view's amounts.
 TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
 {
-    const QString cartella = m_env->root() + QStringLiteral("saldi");
-    ASSERT_TRUE(QDir().mkpath(cartella));
-    const QString ini = percorsi().gsFileIni;
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
-    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
-    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
-    shell::impostaApritore([](const QUrl&) { return true; });
-    QString testo;
+    ASSERT_NO_FATAL_FAILURE(esportazioneImpostata());
+    QStringList righe;
     int fine = 0;
     bool lordo = false, aperta = false;
     quandoApre<SitCliente>(
@@ -835,21 +992,7 @@ TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
             fine = dayNumber(QDate(sit->campo(8)->text().toInt(), sit->campo(7)->text().toInt(),
                 sit->campo(6)->text().toInt()));
             lordo = sessione().gsNettoLordo != QLatin1String("N");
-            voce(sit, { QStringLiteral("Esporta") });
-            PannelloEsportaSaldi* pannello = sit->pannelloEspSaldi();
-            if (!pannello->isVisible()) {
-                ADD_FAILURE() << "no balances export";
-            } else {
-                clic(pannello->optTipo[1]);
-                const QString file = pannello->lbFilxls->text();
-                QFile::remove(file);
-                clic(pannello->cmdExcel[1]);
-                QFile f(file);
-                if (f.open(QIODevice::ReadOnly))
-                    testo = QString::fromUtf8(f.readAll());
-                else
-                    ADD_FAILURE() << "no file " << file.toStdString() << "; " << messaggi().toStdString();
-            }
+            righe = saldiEsportati(sit);
             voce(sit, { QStringLiteral("Uscita") });
         },
         &aperta);
@@ -857,8 +1000,7 @@ TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
     attivazioniDate();
     ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
     ASSERT_GT(fine, 0);
-    const QStringList righe = testo.split(QStringLiteral("\r\n"));
-    ASSERT_GE(righe.size(), 2) << testo.toStdString();
+    ASSERT_GE(righe.size(), 2) << righe.join('\n').toStdString();
     // What the joint mandate's stored movements took in and paid out.
     const QString importo = lordo ? QStringLiteral("m.MovImporto")
                                   : QStringLiteral("m.MovImporto - IFNULL(m.MovSpese, 0) - IFNULL(m.MovCommissioni, 0)");
@@ -874,6 +1016,111 @@ TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
     EXPECT_NEAR(cifraCsv(righe[1], QStringLiteral("Versato")), q.value(0).toDouble(), 0.005) << righe[1].toStdString();
     EXPECT_NEAR(cifraCsv(righe[1], QStringLiteral("Prelev.")), q.value(1).toDouble(), 0.005) << righe[1].toStdString();
 }
+
+// The first client holding nothing but the joint mandate, so that his view
+// and the co-holder's list that mandate alone: their balances exports,
+// each from the first movement, read alike line by line after the first
+// (the client's code and name): the totals, from the whole history and from
+// a day of the settings, the product's line with its opening value, its
+// investment and the mandate's block, the category's yearly returns, the
+// fund-house block and the weekly series. Its product's unit value changes
+// every day. With the co-holder's own holdings (marriage off) he also holds
+// a row of another mandate of the product, jointly under a client who holds
+// none, which his view does not list: nor does any part of the file. With
+// joint holdings (marriage on) that mandate is left out of the book, as his
+// view would list it.
+struct CasoSaldiCondivisi {
+    const char* nome;
+    bool cointestazioni;   // "marriage" ticked
+};
+void PrintTo(const CasoSaldiCondivisi& c, std::ostream* os) { *os << c.nome; }
+
+class SaldiCondivisi : public CopieDellaVista, public ::testing::WithParamInterface<CasoSaldiCondivisi> {};
+
+TEST_P(SaldiCondivisi, TheCoHoldersBalancesExportReadsTheJointMandateAsItsHoldersDoes)
+{
+    const bool cointestazioni = GetParam().cointestazioni;
+    const QString nonElencato = QStringLiteral("900000001");
+    ASSERT_NO_FATAL_FAILURE(esportazioneImpostata());
+    const QString ini = percorsi().gsFileIni;
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiDate"), QStringLiteral("01/01/2025|"));
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLARO"), m_prodotto);
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("PELLAROD"), QString());
+    const QString categoria
+        = db().scalar(QStringLiteral("SELECT Categoria FROM TabProdotti WHERE Codice = ?"), { m_prodotto }).toString();
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Cointestatari WHERE (CoCliente = ? OR CoIntestato = ?)"
+                                         " AND TRIM(CoMandato) <> ?"),
+        { kCliente, kCliente, m_congiunto }));
+    // The category's funds follow unit values (the weekly series counts
+    // them), it has a line of yearly returns, and the product belongs to
+    // the fund house.
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE TabCategorie SET Tipo = 'N' WHERE Codice = ?"), { categoria }));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabCategExpo (Codice, Riga) VALUES (?, 400)"), { categoria }));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabPellaro (Codice) VALUES (?)"), { m_prodotto }));
+    // A unit value every day of 2024 and 2025 up to the product's last one,
+    // to six decimals.
+    ASSERT_TRUE(db().exec(
+        QStringLiteral("WITH RECURSIVE g(x) AS (SELECT ? UNION ALL SELECT x + 1 FROM g WHERE x < ?)"
+                       " INSERT OR REPLACE INTO Indici (IndProdotto, IndData, IndValoreMon, IndValore, IndMoneta)"
+                       " SELECT ?, x, 18 + (x % 41) * 0.071393 + (x % 7) * 0.000517,"
+                       " 18 + (x % 41) * 0.071393 + (x % 7) * 0.000517, 'EUR' FROM g"),
+        { dayNumber(QDate(2024, 1, 1)),
+            db().scalar(QStringLiteral("SELECT CAST(MAX(IndData) AS INTEGER) FROM Indici WHERE IndProdotto = ?"),
+                  { m_prodotto })
+                .toInt(),
+            m_prodotto }));
+    if (!cointestazioni) {
+        Libro::mandato(nonElencato, m_prodotto, { { gCointestatario, m_altro } });
+        Libro libro;
+        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        libro.movimento(nonElencato, QStringLiteral("VER"), dayNumber(QDate(2025, 3, 10)), 5000, 250);
+        libro.movimento(nonElencato, QStringLiteral("VER"), dayNumber(QDate(2025, 9, 22)), 2500, 120);
+    }
+    QStringList delTitolare, delCointestatario;
+    bool aperta = false, elencato = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            auto* matrimonio = sit->findChild<QCheckBox*>(QStringLiteral("chkMarry"));
+            if (matrimonio->isChecked() != cointestazioni) {
+                const int calcoli = sit->calcoli();
+                clic(matrimonio, QPoint(8, matrimonio->height() / 2));
+                prova::finche([sit, calcoli] { return sit->calcoli() > calcoli; });
+                prova::calma();
+            }
+            EXPECT_EQ(matrimonio->isChecked(), cointestazioni);
+            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+            delTitolare = saldiEsportati(sit);
+            cointestatarioScelto(sit);
+            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+            EXPECT_GE(rigaDelMandato(sit, m_congiunto), 0) << "the co-holder's view leaves the joint mandate out";
+            elencato = rigaDelMandato(sit, nonElencato) >= 0;
+            delCointestatario = saldiEsportati(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    EXPECT_FALSE(elencato) << "the co-holder's view lists the mandate no one holds in his own name";
+    ASSERT_GT(delTitolare.size(), 600) << delTitolare.join('\n').toStdString();
+    // Whatever each part reads, it reads something.
+    const QString testo = delTitolare.join(QLatin1Char('\n'));
+    const QStringList anni = delTitolare.filter(QRegularExpression(QStringLiteral("^%1;").arg(categoria)));
+    ASSERT_EQ(anni.size(), 1) << testo.toStdString();
+    EXPECT_TRUE(anni[0].contains(QRegularExpression(QStringLiteral(";-?[1-9][0-9.]*,[0-9]{2};"))))
+        << "no year's return: " << anni[0].toStdString();
+    EXPECT_FALSE(delTitolare.value(500).trimmed().isEmpty()) << "no fund-house block";
+    const QStringList settimane = delTitolare.mid(600);
+    EXPECT_FALSE(settimane.filter(QRegularExpression(QStringLiteral("^[0-9/]+;[1-9]"))).isEmpty())
+        << "no week holds anything";
+    EXPECT_EQ(primaDifferenza(delCointestatario.mid(1), delTitolare.mid(1)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Titolari, SaldiCondivisi,
+    ::testing::Values(CasoSaldiCondivisi { "OwnHoldings", false }, CasoSaldiCondivisi { "JointHoldings", true }),
+    [](const ::testing::TestParamInfo<CasoSaldiCondivisi>& i) { return std::string(i.param.nome); });
 
 // The co-holder's view given option 0 of the date picker (from the first
 // movement): it starts on the joint mandate's first movement, as the view
@@ -908,6 +1155,83 @@ TEST_F(CopieDellaVista, TheCoHoldersViewFromTheFirstMovementStartsOnTheJointMand
         EXPECT_EQ(daCapo->righe.join('\n').toStdString(), spostata->righe.join('\n').toStdString());
     }
 }
+
+// The day three header boxes of a situation read, from box `primo` (3 the
+// start, 6 the end).
+QDate giornoDeiCampi(SitCliente* sit, int primo)
+{
+    return QDate(sit->campo(primo + 2)->text().toInt(), sit->campo(primo + 1)->text().toInt(),
+        sit->campo(primo)->text().toInt());
+}
+
+// The book's unit values end some days before today. The co-holder's view
+// from the first movement (option 0 of the date picker) starts on the joint
+// mandate's first movement; a unit value of a later day typed from its
+// windows (the joint mandate's movement list, a movement's unit-value box)
+// moves its end there, and the period worked out again starts where the
+// view starts, not at the co-holder's own first movement (he holds nothing
+// in his own name). Whenever the situation is activated again.
+class FineDellaVista : public CopieDellaVista, public ::testing::WithParamInterface<Riattivazione> {};
+
+TEST_P(FineDellaVista, TheCoHoldersViewFromTheFirstMovementKeepsItsStartAsItsEndFollowsALaterUnitValue)
+{
+    riattivazione() = GetParam();
+    const QDate ultimo = oggi().addDays(-10);
+    // A working day: the unit-value window lists the products there.
+    QDate dopo = oggi().addDays(-2);
+    while (dopo.dayOfWeek() > 5)
+        dopo = dopo.addDays(-1);
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ? AND IndData < ?"),
+        { dayNumber(ultimo), int(kDayNumberFixedValue) }));
+    const QDate ultimoIndice = dateFromDayNumber(
+        db().scalar(QStringLiteral("SELECT CAST(MAX(IndData) AS INTEGER) FROM Indici WHERE IndData < ?"),
+              { int(kDayNumberFixedValue) })
+            .toInt());
+    const QDate primo = dateFromDayNumber(
+        db().scalar(QStringLiteral("SELECT CAST(MIN(MovData) AS INTEGER) FROM Movimenti WHERE TRIM(MovMandato) = ?"),
+              { m_congiunto })
+            .toInt());
+    QDate inizio, fine, inizioDopo, fineDopo;
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            cointestatarioScelto(sit);
+            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+            inizio = giornoDeiCampi(sit, 3);
+            fine = giornoDeiCampi(sit, 6);
+            nellElenco(sit, m_congiunto, [&](EleMovCl* l) {
+                indiciDalMovimento(l, 0, [&](GesIndici* g) {
+                    const QString prodotto
+                        = g->modello()->righe().isEmpty() ? QString() : g->modello()->righe().front().codice;
+                    valoreDelGiorno(g, prodotto.trimmed(), dopo, QStringLiteral("123,45"));
+                });
+            });
+            attivazioniDate();
+            prova::finche([&] { return giornoDeiCampi(sit, 6) == dopo; });
+            prova::calma();
+            inizioDopo = giornoDeiCampi(sit, 3);
+            fineDopo = giornoDeiCampi(sit, 6);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    const auto t = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")).toStdString(); };
+    EXPECT_EQ(t(inizio), t(primo));
+    EXPECT_EQ(t(fine), t(ultimoIndice)) << "the view does not end on the last day with unit values";
+    EXPECT_EQ(t(fineDopo), t(dopo)) << "the end did not follow the later unit value";
+    EXPECT_EQ(t(inizioDopo), t(primo)) << "the period worked out again starts elsewhere than the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Attivazioni, FineDellaVista,
+    ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
+    [](const ::testing::TestParamInfo<Riattivazione>& i) {
+        return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
+                                                                   : "ActivatedAsAWindowManagerDoes");
+    });
 
 // The whole team over a year that starts after a member's first movement
 // and before the first client's ("Varie..." > "Componenti del Gruppo" >

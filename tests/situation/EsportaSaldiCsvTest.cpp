@@ -332,6 +332,43 @@ TEST_F(SaldiCsvDati, CategoryReturnOverAPeriodAndTheDatesOfTheSetting)
     EXPECT_TRUE(DateEspSaldi("31/12/2004").empty());
 }
 
+// A category's return counts each of its mandates once: one the client
+// holds whose co-holder's row names him as its real holder is not counted
+// twice (1,650 against 2,000, not 2,200 against 3,000), with or without
+// joint holdings. The co-holder's view, by its team rule, counts the joint
+// mandate (550 against 1,000), which his own holder rows leave out.
+TEST_F(SaldiCsvDati, CategoryReturnCountsEachMandateOnceWhateverItsHolderRows)
+{
+    prodotto("PA", "EUR", 0, "AZI");
+    indice("PA", d(1, 1), 10);
+    indice("PA", d(30, 6), 11);
+    mandato("M1", "PA");
+    mandato("M4", "PA", {{1, 0}, {3, 1}});           // client 3 holds it jointly under client 1
+    movimento("M1", "VER", d(1, 2), 1000, 100);
+    movimento("M4", "VER", d(1, 2), 1000, 50);
+    struct Caso {
+        int cliente, squadra;
+        bool cointestazioni;
+        const char* atteso;
+    } const casi[] = {
+        {1, 0, false, "-17,50"},
+        {1, 0, true, "-17,50"},
+        {3, 0, false, "0"},
+        {3, 3, false, "-45,00"},
+        {3, 3, true, "-45,00"},
+    };
+    for (const Caso& c : casi) {
+        OpzioniCategoria o;
+        o.cliente = c.cliente;
+        o.squadra = c.squadra;
+        o.cointestazioni = c.cointestazioni;
+        o.primoMovimento = d(1, 2);
+        o.limite = d(31, 12);
+        EXPECT_EQ(PercentualeCategoria("AZI", d(1, 1), d(31, 12), o).toStdString(), c.atteso)
+            << "client " << c.cliente << ", team " << c.squadra << ", joint holdings " << c.cointestazioni;
+    }
+}
+
 TEST_F(SaldiCsvDati, WeeklySeriesHoldsBeforeTheWeekAndMovesWithinIt)
 {
     run("INSERT INTO TabCategorie (Codice, Tipo) VALUES ('AZI', 'N'), ('CON', 'F')");

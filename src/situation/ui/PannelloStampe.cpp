@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vestra {
 
@@ -41,6 +42,14 @@ PannelloStampe::PannelloStampe(QWidget* parent)
     lbStampe->setFont(f);
     radice->addWidget(lbStampe);
 
+    // The options and buttons, and beside them (full form) the dates of the
+    // differential part: the panel stays low enough to lie whole in the
+    // window at its first size.
+    auto* alto = new QHBoxLayout;
+    auto* sinistra = new QVBoxLayout;
+    alto->addLayout(sinistra);
+    radice->addLayout(alto);
+
     auto* frm = new QFrame(this);
     frm->setObjectName(QStringLiteral("FrmStampe"));
     frm->setFrameShape(QFrame::StyledPanel);
@@ -56,7 +65,7 @@ PannelloStampe::PannelloStampe(QWidget* parent)
         Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         opzioni_->addWidget(Option1[size_t(i)], i, 1);
     }
-    radice->addWidget(frm);
+    sinistra->addWidget(frm);
 
     auto* bottoni = new QHBoxLayout;
     PrtSI = new QPushButton(QStringLiteral("&CONFERMA"), this);
@@ -69,7 +78,8 @@ PannelloStampe::PannelloStampe(QWidget* parent)
     bottoni->addWidget(PrtSI);
     bottoni->addWidget(PrtNO);
     bottoni->addWidget(Command2);
-    radice->addLayout(bottoni);
+    sinistra->addLayout(bottoni);
+    sinistra->addStretch();
 
     // The good/bad part.
     parteBC_ = new QWidget(this);
@@ -140,7 +150,7 @@ PannelloStampe::PannelloStampe(QWidget* parent)
     }
     bc->addWidget(Frame2);
 
-    Frame1 = new QGroupBox(QStringLiteral("       Differenziale"), parteBC_);
+    Frame1 = new QGroupBox(QStringLiteral("       Differenziale"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* f1 = new QGridLayout(Frame1);
     chkMovBC = new QCheckBox(Frame1);
@@ -163,7 +173,7 @@ PannelloStampe::PannelloStampe(QWidget* parent)
         f1->addWidget(Btxt[size_t(11 + i)], 1, 1 + i);
         f1->addWidget(Btxt[size_t(14 + i)], 2, 1 + i);
     }
-    bc->addWidget(Frame1);
+    alto->addWidget(Frame1, 0, Qt::AlignTop);
     radice->addWidget(parteBC_);
 
     // The two totals options exclude each other, also when ticked from code.
@@ -182,6 +192,21 @@ PannelloStampe::PannelloStampe(QWidget* parent)
     hide();
 }
 
+void PannelloStampe::colloca(const QPoint& punto)
+{
+    punto_ = punto;
+    ricolloca();
+}
+
+void PannelloStampe::ricolloca()
+{
+    QWidget* finestra = parentWidget();
+    if (!finestra)
+        return;
+    move(std::clamp(punto_.x(), 0, std::max(0, finestra->width() - width())),
+         std::clamp(punto_.y(), 0, std::max(0, finestra->height() - height())));
+}
+
 void PannelloStampe::formaBreve()
 {
     for (int i = 0; i <= 10; ++i)
@@ -192,6 +217,7 @@ void PannelloStampe::formaBreve()
     parteBC_->hide();
     altezzaTwips_ = 1500;
     adjustSize();
+    ricolloca();
 }
 
 void PannelloStampe::formaCompleta()
@@ -205,6 +231,7 @@ void PannelloStampe::formaCompleta()
     MostraSecondoTotale();
     altezzaTwips_ = 6400;
     adjustSize();
+    ricolloca();
 }
 
 void PannelloStampe::MostraSecondoTotale()
@@ -214,6 +241,11 @@ void PannelloStampe::MostraSecondoTotale()
     lbTit2T[0]->setVisible(due);
     Btxt[9]->setVisible(due);
     Btxt[10]->setVisible(due);
+    // Taller or lower with the titles: still whole inside the window.
+    if (parteBC_ && parteBC_->isVisibleTo(this)) {
+        adjustSize();
+        ricolloca();
+    }
 }
 
 void PannelloStampe::adottaFiltro(QComboBox* filtro)

@@ -6,6 +6,7 @@
 // the differential part. The window fills it, reads it back and runs the
 // prints; the panel only keeps its two totals options exclusive.
 #include <QFrame>
+#include <QPoint>
 #include <array>
 
 class QCheckBox;
@@ -34,6 +35,12 @@ public:
     // Shows the second-total box while "Esponi 2 Tot." is ticked.
     void MostraSecondoTotale();
 
+    // Places the panel at `punto` of its window (the grid's corner), moved
+    // up and to the left as far as it takes to lie whole inside it; again
+    // as its size or the window's changes (ricolloca).
+    void colloca(const QPoint& punto);
+    void ricolloca();
+
     // The causal filter lives in the panel's options frame.
     void adottaFiltro(QComboBox* filtro);
 
@@ -60,6 +67,7 @@ private:
     QGridLayout* opzioni_ = nullptr;
     QWidget* parteBC_ = nullptr;
     int altezzaTwips_ = 1500;
+    QPoint punto_;
 };
 
 } // namespace vestra

@@ -35,6 +35,7 @@
 #include "services/PeriodDates.h"
 #include "services/ui/CampiPeriodo.h"
 #include "situation/ui/ModelliSituazione.h"
+#include "situation/ui/PannelloStampe.h"
 #include "situation/ui/VistaSituazione.h"
 
 namespace vestra {
@@ -402,7 +403,10 @@ void SitCliente::seguiUltimoIndice()
     mlFineSeguita = ultimo;
     const bool prima = mfInAggiornamento;
     mfInAggiornamento = true;
-    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 1, ultimo);
+    // The period worked out again whole, its start (option 0: the first
+    // movement) that of the view shown, a co-holder's included.
+    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, 1, ultimo, 99,
+                fontePrimoMovimentoVista());
     mfInAggiornamento = prima;
 }
 
@@ -529,6 +533,10 @@ void SitCliente::Calcola()
         r.copia = CopiaSituazione::DaTabella;
         r.tabLavoro = tabellaOpener_;
         mostraUltimaVisita();
+        // The opener's copy and period: only the day its prints and exports
+        // read (the balances export's opening values, from the first
+        // movement on), as a copy of the window's own gives it.
+        impostaDataPrimoMovimento(true);
     } else {
         s.gsTabMovLavoro = kTabMovCliente;
         riprendiPeriodo();
@@ -689,7 +697,7 @@ FontePrimoMovimento SitCliente::fontePrimoMovimentoVista() const
     return [this](int tipoEC) { return dateFromDayNumber(primoMovimentoVista(tipoEC)); };
 }
 
-void SitCliente::impostaDataPrimoMovimento()
+void SitCliente::impostaDataPrimoMovimento(bool soloGiorno)
 {
     Sessione& s = sessione();
     if (s.glCliCodice == 0)
@@ -701,7 +709,7 @@ void SitCliente::impostaDataPrimoMovimento()
         MsgBox(e.testo(), vbExclamation);
         return;
     }
-    if (s.giPeriodo > 0)
+    if (soloGiorno || s.giPeriodo > 0)
         return;
     const bool prima = mfInAggiornamento;
     mfInAggiornamento = true;
@@ -750,6 +758,8 @@ void SitCliente::resizeEvent(QResizeEvent* e)
     QDialog::resizeEvent(e);
     if (isMinimized() || !isVisible())
         return;
+    if (pctStampe && pctStampe->isVisible())
+        pctStampe->ricolloca();
     int larghezza = 9630, altezza = 4700;
     ImponiDimensioniMinime(this, larghezza, altezza);
 }

@@ -231,7 +231,10 @@ private:
     void carica();
     void componiTitolo();
     void mostraUltimaVisita();
-    void impostaDataPrimoMovimento();
+    // The first movement day of the view shown (mdtPrimoMovimento, which
+    // its prints and exports read) and, unless `soloGiorno` or a period
+    // option is in force, the period's start on it.
+    void impostaDataPrimoMovimento(bool soloGiorno = false);
     StatoPeriodo leggiPeriodo();
     // The window's own period option back in the session, where the shared
     // period code reads it: a window opened from here (the movement editor,

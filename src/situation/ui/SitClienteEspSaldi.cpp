@@ -216,6 +216,7 @@ void SitCliente::EsportaSaldi(const QString& formato)
         o.figure = opzioniFigureCorrenti();
         o.figure.dataA = periodo_.dataA;
         o.figure.cointestati = chkMarry->isChecked();
+        o.figure.squadra = cointestatarioVista();
         saldiProdotti_ = PreparaSaldiProdotti(righe, o);
     } catch (const ErroreDati& e) {
         attesa.release();
@@ -247,9 +248,10 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
         OpzioniTotaliSaldi ot;
         ot.saldi = opzioniSaldiInizialiCorrenti();
         // The view's own co-holder, whatever the session's (cleared after
-        // every valuation): his team rule chooses the mandates summed, as
-        // the situation's copy chose them.
-        ot.saldi.squadra = cointestatarioVista();
+        // every valuation): his team rule chooses the mandates of every part
+        // of the file, as the situation's copy chose those the grid lists.
+        const int squadra = cointestatarioVista();
+        ot.saldi.squadra = squadra;
         ot.dataA = periodo_.dataA;
         ot.cointestati = chkMarry->isChecked();
         ot.mostraChiusi = CheckClose->isChecked();
@@ -284,7 +286,9 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
             mostrate << q.value(0).toString().trimmed();
         OpzioniCategoria oc;
         oc.cliente = cliente;
-        oc.cointestazioni = sessione().gfCointestazioni;
+        oc.squadra = squadra;
+        // A co-holder's team rule takes the joint holdings of the copy.
+        oc.cointestazioni = squadra > 0 ? chkMarry->isChecked() : sessione().gfCointestazioni;
         oc.tabMovimenti = percorsi().gsTabMovimenti;
         oc.primoMovimento = mdtPrimoMovimento;
         oc.limite = periodo_.dataValutazione ? periodo_.dataValutazione : periodo_.dataA;
@@ -306,6 +310,7 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
         OpzioniFigure figure = opzioniFigureCorrenti();
         figure.dataA = periodo_.dataA;
         figure.cointestati = chkMarry->isChecked();
+        figure.squadra = squadra;
         figure.dataPrimoMovimento = mdtPrimoMovimento;
         const int dataDa = periodo_.dataDa, dataA = periodo_.dataA;
         const bool chiusi = CheckClose->isChecked();
@@ -316,6 +321,7 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
         OpzioniSettimane os;
         os.cliente = cliente;
         os.cointestati = chkMarry->isChecked();
+        os.squadra = squadra;
         os.tabMovimenti = percorsi().gsTabMovimenti;
         os.dataInizio = dataDa;
         os.dataSituazione = dataA;
@@ -332,6 +338,8 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
                                  + QStringLiteral(") deve essere una data gg/mm/aaaa"));
             OpzioniCasaFondi of;
             of.cliente = cliente;
+            of.squadra = squadra;
+            of.cointestati = chkMarry->isChecked();
             of.tabMovimenti = percorsi().gsTabMovimenti;
             of.riferimento = riferimento;
             of.primoGiorno = *primo;

@@ -116,7 +116,9 @@ void SitCliente::chiudiPannelliRischio()
 void SitCliente::CalcolaRipartizioneRischio()
 {
     ContestoBuoniCattivi c = contestoBuoniCattiviCorrente();
-    c.squadra = sessione().glSquadraCodice;
+    // The team of the view shown, whatever the session's (cleared after
+    // every valuation): its members' codes go with the figures.
+    c.squadra = squadraMostrata();
     c.situazioneSquadra = mfSituazioneSquadra;
     c.cointestati = chkMarry->isChecked();
     c.dataSituazione = periodo_.dataA;

@@ -224,9 +224,8 @@ void SitCliente::PreparaPannelloStampe(int tipo)
             p.Btxt[size_t(14 + i)]->setText(
                 testoDataStampe(periodo_.dataA, i == 0 ? "dd" : i == 1 ? "MM" : "yyyy"));
     }
-    // Over the grid, in the window's upper left part.
-    const QPoint at = Grid1->isVisible() ? Grid1->geometry().topLeft() : QPoint(10, 10);
-    p.move(at);
+    // Over the grid, in the window's upper left part, whole inside it.
+    p.colloca(Grid1->isVisible() ? Grid1->geometry().topLeft() : QPoint(10, 10));
     p.raise();
     p.show();
     mfInAggiornamento = prima;
