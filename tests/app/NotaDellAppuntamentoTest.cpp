@@ -171,11 +171,12 @@ protected:
     // The stored appointment at ten opened in the agenda's panel or the
     // list's; `passo` runs on its notes box, then the panel is confirmed by
     // `via` and must close.
-    static void sulleNote(SitCliente* sit, bool agenda, Via via, const std::function<void(QLineEdit*)>& passo)
+    void sulleNote(SitCliente* sit, bool agenda, Via via, const std::function<void(QLineEdit*)>& passo)
     {
         if (agenda) {
             nelPannelloDellAgenda(sit, [&](GAgenda* g) {
                 passo(g->Txt(9));
+                ++m_pannelli;
                 conferma(via, g->findChild<QPushButton*>(QStringLiteral("cmdCli(0)")));
                 EXPECT_TRUE(prova::finche([g] { return !g->pctGest()->isVisible(); })) << "not confirmed";
             });
@@ -183,11 +184,33 @@ protected:
             nellElenco(sit, [&](EleAppun* a) {
                 ASSERT_NO_FATAL_FAILURE(apriElencato(a));
                 passo(a->Txt(17));
+                ++m_pannelli;
                 conferma(via, a->findChild<QPushButton*>(QStringLiteral("cmdCli(1)")));
                 EXPECT_TRUE(prova::finche([a] { return !a->pctGest()->isVisible(); })) << "not confirmed";
             });
         }
     }
+    // Each appointment of kMemorizzati stored in turn, and `caso` run on it
+    // in the client's situation by each way of confirming, in each panel;
+    // every case must reach its panel.
+    void perOgniMemorizzato(const std::function<void(SitCliente*, bool agenda, Via)>& caso)
+    {
+        m_pannelli = 0;
+        nellaSituazione([&](SitCliente* sit) {
+            for (const Memorizzato& m : kMemorizzati)
+                for (const Via via : kVie)
+                    for (const bool agenda : {true, false}) {
+                        SCOPED_TRACE(std::string(m.note) + ", " + m.causa + ", " + m.documento
+                                     + (via == Via::Clic ? " by a click" : " by Alt+C")
+                                     + (agenda ? " in the agenda" : " in the list"));
+                        msgbox_script::clear();
+                        ASSERT_NO_FATAL_FAILURE(memorizza(m));
+                        caso(sit, agenda, via);
+                    }
+        });
+        EXPECT_EQ(m_pannelli, int(std::size(kMemorizzati) * std::size(kVie) * 2));
+    }
+    int m_pannelli = 0;
     // "Nuovo" in the client's appointments: the new appointment's panel.
     static void apriNuovo(EleAppun* a)
     {
@@ -201,27 +224,15 @@ protected:
 TEST_F(NotaDellAppuntamento, AnAppointmentConfirmedAsItOpenedStaysAsStored)
 {
     guardia();
-    int passi = 0;
-    nellaSituazione([&](SitCliente* sit) {
-        for (const Memorizzato& m : kMemorizzati)
-            for (const Via via : kVie)
-                for (const bool agenda : {true, false}) {
-                    SCOPED_TRACE(std::string(m.note) + ", " + m.causa + ", " + m.documento
-                                 + (via == Via::Clic ? " by a click" : " by Alt+C")
-                                 + (agenda ? " in the agenda" : " in the list"));
-                    msgbox_script::clear();
-                    ASSERT_NO_FATAL_FAILURE(memorizza(m));
-                    const QList<QStringList> prima = righeMemorizzate();
-                    ASSERT_EQ(prima.size(), 1);
-                    sulleNote(sit, agenda, via, [&](QLineEdit* note) {
-                        EXPECT_EQ(note->text().trimmed(), QStringLiteral("VISITA IN SEDE"));
-                        ++passi;
-                    });
-                    EXPECT_EQ(messaggi().toStdString(), "");
-                    EXPECT_EQ(righeMemorizzate(), prima);
-                }
+    perOgniMemorizzato([&](SitCliente* sit, bool agenda, Via via) {
+        const QList<QStringList> prima = righeMemorizzate();
+        ASSERT_EQ(prima.size(), 1);
+        sulleNote(sit, agenda, via, [&](QLineEdit* note) {
+            EXPECT_EQ(note->text().trimmed(), QStringLiteral("VISITA IN SEDE"));
+        });
+        EXPECT_EQ(messaggi().toStdString(), "");
+        EXPECT_EQ(righeMemorizzate(), prima);
     });
-    EXPECT_EQ(passi, int(std::size(kMemorizzati) * std::size(kVie) * 2));
 }
 
 // Notes typed over in the agenda's panel and in the list's, and confirmed
@@ -230,29 +241,16 @@ TEST_F(NotaDellAppuntamento, AnAppointmentConfirmedAsItOpenedStaysAsStored)
 TEST_F(NotaDellAppuntamento, NotesTypedOverAreStoredAsTyped)
 {
     guardia();
-    int passi = 0;
-    nellaSituazione([&](SitCliente* sit) {
-        for (const Memorizzato& m : kMemorizzati)
-            for (const Via via : kVie)
-                for (const bool agenda : {true, false}) {
-                    SCOPED_TRACE(std::string(m.note) + (via == Via::Clic ? " by a click" : " by Alt+C")
-                                 + (agenda ? " in the agenda" : " in the list"));
-                    msgbox_script::clear();
-                    ASSERT_NO_FATAL_FAILURE(memorizza(m));
-                    QList<QStringList> attese = righeMemorizzate();
-                    ASSERT_EQ(attese.size(), 1);
-                    attese[0][kNote] = QStringLiteral("text:'VISITA A CASA'");
-                    if (!agenda)
-                        attese[0][kAnno] = QStringLiteral("integer:25");
-                    sulleNote(sit, agenda, via, [&](QLineEdit* note) {
-                        prova::riscrivi(note, QStringLiteral("VISITA A CASA"));
-                        ++passi;
-                    });
-                    EXPECT_EQ(messaggi().toStdString(), "");
-                    EXPECT_EQ(righeMemorizzate(), attese);
-                }
+    perOgniMemorizzato([&](SitCliente* sit, bool agenda, Via via) {
+        QList<QStringList> attese = righeMemorizzate();
+        ASSERT_EQ(attese.size(), 1);
+        attese[0][kNote] = QStringLiteral("text:'VISITA A CASA'");
+        if (!agenda)
+            attese[0][kAnno] = QStringLiteral("integer:25");
+        sulleNote(sit, agenda, via, [&](QLineEdit* note) { prova::riscrivi(note, QStringLiteral("VISITA A CASA")); });
+        EXPECT_EQ(messaggi().toStdString(), "");
+        EXPECT_EQ(righeMemorizzate(), attese);
     });
-    EXPECT_EQ(passi, int(std::size(kMemorizzati) * std::size(kVie) * 2));
 }
 
 // An intervention typed over in a panel and confirmed straight from its
