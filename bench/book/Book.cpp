@@ -80,6 +80,25 @@ Dimensioni Dimensioni::piccolo()
     return d;
 }
 
+Dimensioni Dimensioni::prova(int fine)
+{
+    Dimensioni d;
+    d.clienti = 8;
+    d.mandati = 40;
+    d.movimenti = 600;
+    d.prodotti = 24;
+    d.cifreProdotto = 3;
+    d.dateIndici = 120;
+    d.monete = 2;
+    d.giorniCambi = 400;
+    d.squadre = 1;
+    d.fine = fine;
+    d.mandatiClientePesante = 8;
+    d.movimentiClientePesante = 120;
+    d.anniClientePesante = 3;
+    return d;
+}
+
 Dimensioni Dimensioni::soloProdotti(int prodotti)
 {
     Dimensioni d;

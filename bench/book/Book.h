@@ -93,6 +93,10 @@ struct Dimensioni {
     // 300 clients over 20 years, with a heavy client of 60 mandates and
     // 8,000 movements (the check of one client and its opening balances).
     static Dimensioni clientePesante();
+    // The book the program's own window tests open: 8 clients, two
+    // currencies, unit values of every few days up to `fine`, one team and
+    // a client of 120 movements over three years.
+    static Dimensioni prova(int fine);
     // The agenda's book: every option off (the default) writes nothing;
     // generaAgenda writes it on a book already generated, with the visits
     // file attached. Appointments over the five years up to fine (some

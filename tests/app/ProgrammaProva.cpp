@@ -106,20 +106,7 @@ void ProgrammaProva::SetUp()
         QCoreApplication::processEvents();
         return;
     }
-    book::Dimensioni dim;
-    dim.clienti = 8;
-    dim.mandati = 40;
-    dim.movimenti = 600;
-    dim.prodotti = 24;
-    dim.cifreProdotto = 3;
-    dim.dateIndici = 120;
-    dim.monete = 2;
-    dim.giorniCambi = 400;
-    dim.squadre = 1;
-    dim.fine = static_cast<int>(dayNumber(QDate(2025, 12, 31)));
-    dim.mandatiClientePesante = 8;
-    dim.movimentiClientePesante = 120;
-    dim.anniClientePesante = 3;
+    const book::Dimensioni dim = book::Dimensioni::prova(static_cast<int>(dayNumber(QDate(2025, 12, 31))));
     QString errore;
     ASSERT_TRUE(book::genera(db(), dim, nullptr, &errore)) << errore.toStdString();
     const double oggiLibro = static_cast<double>(dim.fine);

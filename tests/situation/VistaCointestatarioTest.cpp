@@ -161,20 +161,7 @@ public:
     // currencies and unit values of every few days; its last day.
     static int libroDiProva()
     {
-        book::Dimensioni dim;
-        dim.clienti = 8;
-        dim.mandati = 40;
-        dim.movimenti = 600;
-        dim.prodotti = 24;
-        dim.cifreProdotto = 3;
-        dim.dateIndici = 120;
-        dim.monete = 2;
-        dim.giorniCambi = 400;
-        dim.squadre = 1;
-        dim.fine = test::d(31, 12, 2025);
-        dim.mandatiClientePesante = 8;
-        dim.movimentiClientePesante = 120;
-        dim.anniClientePesante = 3;
+        const book::Dimensioni dim = book::Dimensioni::prova(test::d(31, 12, 2025));
         QString errore;
         EXPECT_TRUE(book::genera(db(), dim, nullptr, &errore)) << errore.toStdString();
         return dim.fine;
