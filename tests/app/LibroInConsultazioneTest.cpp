@@ -185,8 +185,10 @@ protected:
     }
 
     // Everything anyone may use but the book's folders and files, which
-    // nobody but their owner may write.
-    void libroInSolaLettura()
+    // nobody but their owner may write: the base folder and the work folder,
+    // or the base folder only (a work folder of the operator's own, set
+    // elsewhere, that he can write).
+    void libroInSolaLettura(bool lavoroScrivibile = false)
     {
         ::chmod(QFile::encodeName(m_env->root()).constData(), 0777);
         QDirIterator tutto(m_env->root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -195,7 +197,10 @@ protected:
             const QFileInfo fi(tutto.next());
             ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0777 : 0666);
         }
-        for (const QString& cartella : {m_env->baseDir(), m_env->workDir()}) {
+        QStringList cartelle{m_env->baseDir()};
+        if (!lavoroScrivibile)
+            cartelle << m_env->workDir();
+        for (const QString& cartella : std::as_const(cartelle)) {
             ::chmod(QFile::encodeName(cartella).constData(), 0555);
             QDirIterator it(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                             QDirIterator::Subdirectories);
@@ -286,10 +291,17 @@ TEST_F(LibroInConsultazione, AStartThatChangesNothingLeavesEveryBookFileByteForB
 
 // Every window the walk of the program opens, on a book the user cannot
 // write: it opens with no message, shows what the same book shows where it
-// can be written, and leaves every file of the book as it found it. Each
-// window in a child of its own, which starts from the writable book the
-// fixture makes.
+// can be written once the window's opening has put it right (a product
+// with no limits row and no unit value among them), and leaves every file
+// of the book as it found it. Each window in a child of its own, which
+// starts from the writable book the fixture makes.
 const char* const kFinestra = "VESTRA_TEST_CONSULTAZIONE_FINESTRA";
+// Set: the work folder stays writable (one set elsewhere, the operator's
+// own), only the base folder cannot be written.
+const char* const kLavoroScrivibile = "VESTRA_TEST_CONSULTAZIONE_LAVORO_SCRIVIBILE";
+// Set: the book the user cannot write is the one the fixture made, before
+// any opening put it right (for windows whose openers write nothing).
+const char* const kLibroDiPrima = "VESTRA_TEST_CONSULTAZIONE_LIBRO_DI_PRIMA";
 
 // What a window shows: the rows of each grid and list, the text of each
 // label, box, list box and button (and whether it is ticked), as seen.
@@ -370,6 +382,35 @@ protected:
             it = it.key().startsWith(m_env->baseDir()) ? std::next(it) : f.erase(it);
         return f;
     }
+    // The base folder's files put back as `dati` holds them, and none
+    // beside them.
+    void rimetti(const QMap<QString, QByteArray>& dati)
+    {
+        for (auto it = dati.cbegin(); it != dati.cend(); ++it) {
+            QFile f(it.key());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << it.key().toStdString();
+            ASSERT_EQ(f.write(it.value()), it.value().size()) << it.key().toStdString();
+        }
+        for (const QString& p : datiDelLibro().keys()) {
+            if (!dati.contains(p)) {
+                ASSERT_TRUE(QFile::remove(p)) << p.toStdString();
+            }
+        }
+    }
+    // A product of the kind the unit-value window lists that has neither a
+    // limits row nor any unit value: the openings of the default limits and
+    // of the unit values add its rows where the book can be written.
+    static void prodottoSenzaRighe()
+    {
+        ASSERT_TRUE(db().exec(QStringLiteral(
+            "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, Gruppo, BuoniCattivi)"
+            " SELECT 'ZZNUOVO', 'PRODOTTO NUOVO', p.Moneta, 0, p.Categoria, p.Gruppo, p.BuoniCattivi"
+            " FROM TabProdotti p INNER JOIN TabCategorie c ON c.Codice = p.Categoria"
+            " WHERE TRIM(IFNULL(c.Tipo, '')) IN ('', 'N') AND p.Moneta = 'EUR' AND p.NoIndici = 0"
+            " ORDER BY p.Codice LIMIT 1")))
+            << db().lastError().toStdString();
+        ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'ZZNUOVO'")).toInt(), 1);
+    }
 
     bool m_finito = false;
 };
@@ -383,9 +424,13 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
     const auto f = std::find_if(tutte.begin(), tutte.end(), [&](const FinestraRegistrata& r) { return r.nome == nome; });
     ASSERT_NE(f, tutte.end());
     const QString edizione = QStringLiteral("TLM");
+    const bool lavoroScrivibile = qEnvironmentVariableIsSet(kLavoroScrivibile);
+    const bool libroDiPrima = qEnvironmentVariableIsSet(kLibroDiPrima);
+    prodottoSenzaRighe();
+    chiudi();
+    const QMap<QString, QByteArray> libro = datiDelLibro();
     // Where the book can be written: the rows its opener writes, then, on a
     // start of the program again, what the window shows.
-    chiudi();
     avvia(edizione);
     apriEChiudi(*f);
     termina();
@@ -398,8 +443,14 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
     EXPECT_EQ(diversi(datiPrima, datiDelLibro()), QStringList()) << "where the book can be written";
     ASSERT_FALSE(atteso.isEmpty()) << "the window shows nothing where the book can be written";
 
-    const QMap<QString, QByteArray> prima = fileDelLibro();
-    libroInSolaLettura();
+    // The same book, or the book as it was before any opening put it right,
+    // which this user cannot write: the window shows what it shows where
+    // the book can be written, once put right.
+    if (libroDiPrima)
+        rimetti(libro);
+    const auto libroOra = [&] { return lavoroScrivibile ? datiDelLibro() : fileDelLibro(); };
+    const QMap<QString, QByteArray> prima = libroOra();
+    libroInSolaLettura(lavoroScrivibile);
     ASSERT_TRUE(senzaPrivilegi());
     avvia(edizione);
     msgbox_script::clear();
@@ -407,7 +458,7 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString() << "\n(writable: " << messaggiScrivibile.toStdString() << ")";
     EXPECT_EQ(visto, atteso);
     termina();
-    EXPECT_EQ(diversi(prima, fileDelLibro()), QStringList());
+    EXPECT_EQ(diversi(prima, libroOra()), QStringList());
 }
 
 // What the user asks to store, on the same book, still says that it cannot
@@ -496,23 +547,70 @@ std::vector<QString> nomiFinestre()
     return n;
 }
 
-class FinestreInConsultazioneSuOgniFinestra : public ::testing::TestWithParam<QString> {};
+enum class Libro { Stesso, DiPrima, LavoroScrivibile };
 
-TEST_P(FinestreInConsultazioneSuOgniFinestra, OpensWithNoMessageShowsItsRowsAndWritesNothing)
+// The window `nome` in a child of its own, on the book the writable run
+// left, or on the book as it was before that run; the base folder and the
+// work folder cannot be written, or the base folder only.
+void unaFinestraInConsultazione(const QString& nome, Libro libro)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    QMap<QString, QString> ambiente{{QString::fromLatin1(kFinestra), nome}};
+    if (libro == Libro::DiPrima)
+        ambiente.insert(QString::fromLatin1(kLibroDiPrima), QStringLiteral("1"));
+    if (libro == Libro::LavoroScrivibile)
+        ambiente.insert(QString::fromLatin1(kLavoroScrivibile), QStringLiteral("1"));
     QString uscita;
-    EXPECT_EQ(eseguiFiglio(QStringLiteral("FinestreInConsultazione.DISABLED_UnaFinestra"),
-                           {{QString::fromLatin1(kFinestra), GetParam()}}, tmp.path(), &uscita),
+    EXPECT_EQ(eseguiFiglio(QStringLiteral("FinestreInConsultazione.DISABLED_UnaFinestra"), ambiente, tmp.path(), &uscita),
               0)
         << uscita.toStdString();
     EXPECT_TRUE(uscita.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uscita.toStdString();
 }
 
+const auto kNomeCaso = [](const ::testing::TestParamInfo<QString>& i) { return i.param.toStdString(); };
+
+class FinestreInConsultazioneSuOgniFinestra : public ::testing::TestWithParam<QString> {};
+
+TEST_P(FinestreInConsultazioneSuOgniFinestra, OpensWithNoMessageShowsItsRowsAndWritesNothing)
+{
+    unaFinestraInConsultazione(GetParam(), Libro::Stesso);
+}
+
 INSTANTIATE_TEST_SUITE_P(Consultazione, FinestreInConsultazioneSuOgniFinestra, ::testing::ValuesIn(nomiFinestre()),
-                         [](const ::testing::TestParamInfo<QString>& i) { return i.param.toStdString(); });
+                         kNomeCaso);
+
+// The windows whose openings put the book right (rows added for a product
+// that has none, a Null stored in its place), on the book as it was before:
+// where it cannot be written they list every row they list once it is put
+// right, with the figures the opening would have stored.
+class FinestreInConsultazioneDaCompletare : public ::testing::TestWithParam<QString> {};
+
+TEST_P(FinestreInConsultazioneDaCompletare, ShowWhatTheirOpeningWouldHaveStored)
+{
+    unaFinestraInConsultazione(GetParam(), Libro::DiPrima);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsultazioneDaCompletare, FinestreInConsultazioneDaCompletare,
+                         ::testing::Values(QStringLiteral("GesPerformance"), QStringLiteral("GesIndici"),
+                                           QStringLiteral("GesIndiciEsportazione"), QStringLiteral("AggTpMan"),
+                                           QStringLiteral("EleMFee")),
+                         kNomeCaso);
+
+// The windows that fill a work table of a book file as they open, on a book
+// whose base folder cannot be written while its work folder, set elsewhere,
+// can: there is no work file of the program's own, and they show their
+// lists all the same.
+class FinestreInConsultazioneConLavoroScrivibile : public ::testing::TestWithParam<QString> {};
+
+TEST_P(FinestreInConsultazioneConLavoroScrivibile, OpensWithNoMessageShowsItsRowsAndWritesNothing)
+{
+    unaFinestraInConsultazione(GetParam(), Libro::LavoroScrivibile);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsultazioneLavoroScrivibile, FinestreInConsultazioneConLavoroScrivibile,
+                         ::testing::Values(QStringLiteral("InsAzion"), QStringLiteral("InsAssis")), kNomeCaso);
 
 } // namespace
 } // namespace vestra::test
