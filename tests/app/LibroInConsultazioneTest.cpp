@@ -547,20 +547,21 @@ std::vector<QString> nomiFinestre()
     return n;
 }
 
-enum class Libro { Stesso, DiPrima, LavoroScrivibile };
+// The book the user cannot write: the one the writable run left, or the
+// one before that run, whose base folder and work folder cannot be
+// written, or whose base folder only cannot.
+enum class Libro { Stesso, DiPrima, DiPrimaLavoroScrivibile };
 
-// The window `nome` in a child of its own, on the book the writable run
-// left, or on the book as it was before that run; the base folder and the
-// work folder cannot be written, or the base folder only.
+// The window `nome` in a child of its own, on that book.
 void unaFinestraInConsultazione(const QString& nome, Libro libro)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
     QMap<QString, QString> ambiente{{QString::fromLatin1(kFinestra), nome}};
-    if (libro == Libro::DiPrima)
+    if (libro != Libro::Stesso)
         ambiente.insert(QString::fromLatin1(kLibroDiPrima), QStringLiteral("1"));
-    if (libro == Libro::LavoroScrivibile)
+    if (libro == Libro::DiPrimaLavoroScrivibile)
         ambiente.insert(QString::fromLatin1(kLavoroScrivibile), QStringLiteral("1"));
     QString uscita;
     EXPECT_EQ(eseguiFiglio(QStringLiteral("FinestreInConsultazione.DISABLED_UnaFinestra"), ambiente, tmp.path(), &uscita),
@@ -582,9 +583,10 @@ INSTANTIATE_TEST_SUITE_P(Consultazione, FinestreInConsultazioneSuOgniFinestra, :
                          kNomeCaso);
 
 // The windows whose openings put the book right (rows added for a product
-// that has none, a Null stored in its place), on the book as it was before:
-// where it cannot be written they list every row they list once it is put
-// right, with the figures the opening would have stored.
+// that has none, a Null stored in its place, a work list filled), on the
+// book as it was before: where it cannot be written they list every row
+// they list once it is put right, with the figures the opening would have
+// stored.
 class FinestreInConsultazioneDaCompletare : public ::testing::TestWithParam<QString> {};
 
 TEST_P(FinestreInConsultazioneDaCompletare, ShowWhatTheirOpeningWouldHaveStored)
@@ -595,18 +597,19 @@ TEST_P(FinestreInConsultazioneDaCompletare, ShowWhatTheirOpeningWouldHaveStored)
 INSTANTIATE_TEST_SUITE_P(ConsultazioneDaCompletare, FinestreInConsultazioneDaCompletare,
                          ::testing::Values(QStringLiteral("GesPerformance"), QStringLiteral("GesIndici"),
                                            QStringLiteral("GesIndiciEsportazione"), QStringLiteral("AggTpMan"),
-                                           QStringLiteral("EleMFee")),
+                                           QStringLiteral("EleMFee"), QStringLiteral("InsAzion"),
+                                           QStringLiteral("InsAssis")),
                          kNomeCaso);
 
-// The windows that fill a work table of a book file as they open, on a book
-// whose base folder cannot be written while its work folder, set elsewhere,
-// can: there is no work file of the program's own, and they show their
-// lists all the same.
+// The windows that fill a work table of a book file as they open, on the
+// book as it was before, whose base folder cannot be written while its work
+// folder, set elsewhere, can: there is no work file of the program's own,
+// and they show their lists all the same.
 class FinestreInConsultazioneConLavoroScrivibile : public ::testing::TestWithParam<QString> {};
 
 TEST_P(FinestreInConsultazioneConLavoroScrivibile, OpensWithNoMessageShowsItsRowsAndWritesNothing)
 {
-    unaFinestraInConsultazione(GetParam(), Libro::LavoroScrivibile);
+    unaFinestraInConsultazione(GetParam(), Libro::DiPrimaLavoroScrivibile);
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsultazioneLavoroScrivibile, FinestreInConsultazioneConLavoroScrivibile,
