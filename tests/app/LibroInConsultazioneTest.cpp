@@ -37,7 +37,10 @@
 #include "core/db/Connessioni.h"
 #include "core/ui/MenuHooks.h"
 #include "movements/ui/HooksMovimenti.h"
+#include "personalisation/Performance.h"
 #include "personalisation/ui/CkPersCl.h"
+#include "personalisation/ui/GesPerformance.h"
+#include "platform/ui/Griglia.h"
 #include "personalisation/ui/ModelliControllo.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
@@ -465,8 +468,10 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
 // be written: the client's interventions, listed in the program's own work
 // file, take the row picked from the catalogue, and their "&CONFERMA" is
 // refused with the start's reason; a "&CONFERMA" that changed nothing
-// stores nothing and says nothing. The default limits' "&USCITA", with
-// nothing to put back, closes them (and the program) without a word.
+// stores nothing and says nothing. A limit typed on the product that has
+// no limits row, listed with the row the opening would have added, is
+// refused so too. The default limits' "&USCITA", with nothing to put back,
+// closes them (and the program) without a word.
 TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
 {
     if (qEnvironmentVariable(kFinestra) != QLatin1String("salvataggio"))
@@ -474,6 +479,7 @@ TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
     const auto& tutte = finestreRegistrate();
     const auto f = std::find_if(tutte.begin(), tutte.end(), [](const FinestraRegistrata& r) { return r.nome == "InsAzion"; });
     ASSERT_NE(f, tutte.end());
+    prodottoSenzaRighe();
     chiudi();
     const QMap<QString, QByteArray> prima = fileDelLibro();
     libroInSolaLettura();
@@ -516,6 +522,24 @@ TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
     QPointer<QWidget> limiti = frame().finestraFunzione(2);
     ASSERT_TRUE(limiti);
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
+    auto* gp = qobject_cast<GesPerformance*>(limiti.data());
+    ASSERT_NE(gp, nullptr);
+    const int riga = gp->modello()->rigaDi(QStringLiteral("ZZNUOVO"));
+    ASSERT_GE(riga, 0) << "the product without limits is not listed";
+    QAbstractItemView* griglia = gp->griglia();
+    const QModelIndex cella = griglia->model()->index(riga, ColPfLimite1);
+    // Made the active window, as a window manager makes a new window.
+    QApplication::setActiveWindow(gp->window());
+    ASSERT_TRUE(prova::finche([gp] { return gp->isActiveWindow(); }));
+    griglia->scrollTo(cella);
+    clic(griglia->viewport(), griglia->visualRect(cella).center());
+    ASSERT_EQ(griglia->currentIndex(), cella);
+    prova::tasti(QStringLiteral("5\n"));
+    ASSERT_TRUE(prova::finche(detto));
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("LIMITE NON SALVATO"))) << messaggi().toStdString();
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura")))
+        << messaggi().toStdString();
+    msgbox_script::clear();
     impostaUscitaProcesso([this](int) { m_finito = true; });
     clic(limiti->findChild<QPushButton*>(QStringLiteral("Cmdc(0)")));
     EXPECT_TRUE(prova::finche([&] { return m_finito || detto(); }));
