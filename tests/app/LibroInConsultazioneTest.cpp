@@ -26,6 +26,7 @@
 
 #include <sys/stat.h>
 
+#include "agenda/Appuntamenti.h"
 #include "agenda/ui/ElencoAzioni.h"
 #include "app/Collegamenti.h"
 #include "app/Modali.h"
@@ -414,6 +415,15 @@ protected:
             << db().lastError().toStdString();
         ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'ZZNUOVO'")).toInt(), 1);
     }
+    // A periodic visit of the client in September: the visit reasons' list
+    // of that month has a row to fill its work list with.
+    static void visitaDiSettembre()
+    {
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApStato, ApDelete)"
+                                             " VALUES (?, ?, 'VIS', 'A', ' ')"),
+                              {kCliente, GiornoModello(9)}))
+            << db().lastError().toStdString();
+    }
 
     bool m_finito = false;
 };
@@ -430,6 +440,7 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
     const bool lavoroScrivibile = qEnvironmentVariableIsSet(kLavoroScrivibile);
     const bool libroDiPrima = qEnvironmentVariableIsSet(kLibroDiPrima);
     prodottoSenzaRighe();
+    visitaDiSettembre();
     chiudi();
     const QMap<QString, QByteArray> libro = datiDelLibro();
     // Where the book can be written: the rows its opener writes, then, on a
