@@ -33,6 +33,15 @@ void esegui(const QString& sql, const QVariantList& binds = {}, int* righe = nul
         throw ErroreDati(db().lastError());
 }
 
+// The rows the completion adds: one for every product of the master that
+// has none, its eight limits 0. The master is walked from its first key at
+// or after a blank, as the product list always was: a product without a
+// code gets no row.
+const QString kRigheMancanti = QStringLiteral(
+    "SELECT Codice AS PfCodice, 0 AS PfPrfMin, 0 AS PfPrfMax, 0 AS PfAlcMin, 0 AS PfAlcMax, 0 AS PfRendim,"
+    " 0 AS PfVarian, 0 AS PfVarInf, 0 AS PfVarSup FROM TabProdotti WHERE Codice >= ' '"
+    " AND NOT EXISTS (SELECT 1 FROM Performance WHERE Performance.PfCodice = TabProdotti.Codice)");
+
 // Whether PerformanceBk holds the very rows of Performance, each as many
 // times (codes to their letter case): then a copy or a restore would write
 // the rows that are there already.
@@ -69,16 +78,11 @@ QString campoLimitePerformance(int colonna, TipoLimiti tipo)
 
 int CompletaPerformance()
 {
-    // The master is walked from its first key at or after a blank, as the
-    // product list always was: a product without a code gets no row.
-    const QString mancanti = QStringLiteral(
-        " FROM TabProdotti WHERE Codice >= ' '"
-        " AND NOT EXISTS (SELECT 1 FROM Performance WHERE Performance.PfCodice = TabProdotti.Codice)");
     // Nothing is written when every product has its row, nor where the
     // table cannot be written (a book opened for consultation): the editor
-    // then lists the rows there are.
+    // then lists these rows as the completion would have stored them.
     bool ok = false;
-    const QVariant manca = db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1") + mancanti + QLatin1Char(')'), {}, &ok);
+    const QVariant manca = db().scalar(QStringLiteral("SELECT EXISTS (") + kRigheMancanti + QLatin1Char(')'), {}, &ok);
     if (!ok || !manca.isValid())
         throw ErroreDati(db().lastError());
     if (manca.toInt() == 0 || db().isTableReadOnly(QStringLiteral("Performance")))
@@ -88,7 +92,7 @@ int CompletaPerformance()
         throw ErroreDati(db().lastError());
     int aggiunte = 0;
     esegui(QStringLiteral("INSERT INTO Performance (") + kCampiPerformance
-               + QStringLiteral(") SELECT Codice, 0, 0, 0, 0, 0, 0, 0, 0") + mancanti + QStringLiteral(" ORDER BY Codice"),
+               + QStringLiteral(") ") + kRigheMancanti + QStringLiteral(" ORDER BY Codice"),
            {}, &aggiunte);
     if (!tr.commit())
         throw ErroreDati(db().lastError());
@@ -190,7 +194,15 @@ QVector<RigaPerformance> leggiPerformance(TipoLimiti tipo, const OrdinePerforman
                                  " TabProdotti.Categoria");
     for (int c = ColPfLimite1; c <= ColPfLimite4; ++c)
         sql += QStringLiteral(", Performance.") + campoLimitePerformance(c, tipo);
-    sql += QStringLiteral(" FROM (Performance INNER JOIN TabProdotti ON Performance.PfCodice = TabProdotti.Codice)")
+    // Where the table cannot be written the completion stored nothing: the
+    // rows it would have added are read with the stored ones, so that the
+    // editor lists every product as it does on a book that can be written.
+    const QString tabella = db().isTableReadOnly(QStringLiteral("Performance"))
+                                ? QStringLiteral("(SELECT ") + kCampiPerformance + QStringLiteral(" FROM Performance UNION ALL ")
+                                      + kRigheMancanti + QStringLiteral(") AS Performance")
+                                : QStringLiteral("Performance");
+    sql += QStringLiteral(" FROM (") + tabella
+        + QStringLiteral(" INNER JOIN TabProdotti ON Performance.PfCodice = TabProdotti.Codice)")
         + GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")}, QStringLiteral("TabCategorie"),
                           QStringLiteral("TabProdotti.Categoria"))
         + QStringLiteral(" WHERE ")

@@ -91,7 +91,8 @@ struct OrdinePerformance {
 QString clausolaOrdinePerformance(const OrdinePerformance& ordine, TipoLimiti tipo);
 
 // The listed products (their category's Tipo is not "S") in that order.
-// Throws ErroreDati.
+// Where the table cannot be written, a product without a row is listed
+// with the row the completion would add. Throws ErroreDati.
 QVector<RigaPerformance> leggiPerformance(TipoLimiti tipo, const OrdinePerformance& ordine = {});
 
 // Writes one limit of a product (empty: no value). Throws ErroreDati, also

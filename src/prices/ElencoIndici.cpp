@@ -12,6 +12,7 @@
 #include "platform/db/LetturaVeloce.h"
 #include "platform/util/Convert.h"
 #include "platform/util/Format.h"
+#include "prices/RigheOrdine.h"
 
 namespace vestra {
 
@@ -93,13 +94,30 @@ QVector<RigaIndice> CaricaProdotti(const FiltroIndici& f)
     const bool datato = f.chiamante == kIndiciDaMovimenti;
     // A category's type as the category window shows it (NULL or blank: "N").
     const QString tipoSql = sqlTipoCategoria();
+    // Where Indici cannot be written the opening stored no ordering row: the
+    // rows it would have added are read with the stored ones, so that the
+    // window lists every product it lists on a book that can be written.
+    QString indici = QStringLiteral("Indici");
+    QVariantList binds;
+    if (db().isTableReadOnly(QStringLiteral("Indici"))) {
+        QJsonArray mancanti;
+        for (const RigaOrdineMancante& m : RigheOrdineMancanti(f.chiamante, f.codEuro))
+            mancanti.append(m.codice);
+        if (!mancanti.isEmpty()) {
+            indici = QStringLiteral("(SELECT IndProdotto, IndData, IndValore FROM Indici WHERE IndData = %1"
+                                    " UNION ALL SELECT value, %1, ? FROM json_each(?)) AS Indici")
+                         .arg(kGiornoRigaOrdine);
+            binds << kPosizioneNonOrdinata << QString::fromUtf8(QJsonDocument(mancanti).toJson(QJsonDocument::Compact));
+        }
+    }
     QString sql = QStringLiteral(
         "SELECT TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Moneta, TabProdotti.NoIndici, %1"
-        " FROM (TabProdotti INNER JOIN Indici ON TabProdotti.Codice = Indici.IndProdotto)"
+        " FROM (TabProdotti INNER JOIN %3 ON TabProdotti.Codice = Indici.IndProdotto)"
         "%2")
-                      .arg(tipoSql, GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
-                                                    QStringLiteral("TabCategorie"), QStringLiteral("TabProdotti.Categoria")));
-    QVariantList binds;
+                      .arg(tipoSql,
+                           GiunzioneCodice({QStringLiteral("TabCategorie"), QStringLiteral("Codice")},
+                                           QStringLiteral("TabCategorie"), QStringLiteral("TabProdotti.Categoria")),
+                           indici);
     if (datato && f.stato == StatoProdotti::Svincolati)
         sql += QStringLiteral(" WHERE %1 <> 'T'").arg(tipoSql);
     else if (datato)

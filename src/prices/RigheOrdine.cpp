@@ -2,6 +2,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <set>
+#include <string>
 
 #include "core/lookups/TipoCategoria.h"
 #include "platform/db/Database.h"
@@ -24,6 +26,47 @@ QString codiceOrdine(QString c)
 
 } // namespace
 
+std::vector<RigaOrdineMancante> RigheOrdineMancanti(int chiamante, const QString& codEuro)
+{
+    Database& d = db();
+    QSqlQuery q = d.query(
+        QStringLiteral("SELECT TabProdotti.Codice, TabProdotti.Moneta"
+                       " FROM TabCategorie INNER JOIN TabProdotti ON TabCategorie.Codice = TabProdotti.Categoria"
+                       " WHERE %1 = ? AND TabProdotti.NoIndici <> 1"
+                       " AND NOT EXISTS (SELECT 1 FROM Indici WHERE Indici.IndProdotto = TabProdotti.Codice)")
+            .arg(sqlTipoCategoria()),
+        {chiamante == kIndiciDaSituazione ? QStringLiteral("T") : QStringLiteral("N")});
+    if (!q.isActive())
+        throw ErroreDati(d.lastError());
+    std::vector<RigaOrdineMancante> candidati;
+    while (q.next()) {
+        const QString moneta = q.value(1).toString();
+        candidati.push_back({codiceOrdine(q.value(0).toString()), moneta.trimmed().isEmpty() ? codEuro : moneta});
+    }
+    if (q.lastError().isValid())
+        throw ErroreDati(testoErrore(q.lastError()));
+    q.finish();
+
+    // A code is written once (the first row that names it), and never where
+    // its ordering row is there already (a shortened code's, say): codes
+    // compared as Indici's key compares them.
+    std::vector<RigaOrdineMancante> righe;
+    std::set<std::string> visti;
+    for (RigaOrdineMancante& c : candidati) {
+        if (!visti.insert(chiaveNoCase(c.codice.toUtf8())).second)
+            continue;
+        bool letto = false;
+        const QVariant ordinata =
+            d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = ?)"),
+                     {c.codice, kGiornoRigaOrdine}, &letto);
+        if (!letto || !ordinata.isValid())
+            throw ErroreDati(d.lastError());
+        if (ordinata.toInt() == 0)
+            righe.push_back(std::move(c));
+    }
+    return righe;
+}
+
 EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro)
 {
     EsitoRigheOrdine e;
@@ -35,26 +78,13 @@ EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro)
         return e;
     };
 
-    QSqlQuery q = d.query(
-        QStringLiteral("SELECT TabProdotti.Codice, TabProdotti.Moneta"
-                       " FROM TabCategorie INNER JOIN TabProdotti ON TabCategorie.Codice = TabProdotti.Categoria"
-                       " WHERE %1 = ? AND TabProdotti.NoIndici <> 1"
-                       " AND NOT EXISTS (SELECT 1 FROM Indici WHERE Indici.IndProdotto = TabProdotti.Codice)")
-            .arg(sqlTipoCategoria()),
-        {chiamante == kIndiciDaSituazione ? QStringLiteral("T") : QStringLiteral("N")});
-    if (!q.isActive())
-        return fallito(QStringLiteral("ERRORE IN LETTURA DEI PRODOTTI SENZA INDICI"));
-    struct Nuovo {
-        QString codice, moneta;
-    };
-    std::vector<Nuovo> nuovi;
-    while (q.next()) {
-        const QString moneta = q.value(1).toString();
-        nuovi.push_back({codiceOrdine(q.value(0).toString()), moneta.trimmed().isEmpty() ? codEuro : moneta});
+    std::vector<RigaOrdineMancante> nuovi;
+    try {
+        nuovi = RigheOrdineMancanti(chiamante, codEuro);
+    } catch (const ErroreDati& x) {
+        e.esito = Esito::fallito(QStringLiteral("ERRORE IN LETTURA DEI PRODOTTI SENZA INDICI"), x.testo());
+        return e;
     }
-    if (q.lastError().isValid())
-        return fallito(QStringLiteral("ERRORE IN LETTURA DEI PRODOTTI SENZA INDICI"));
-    q.finish();
 
     const QString fissi = QStringLiteral(
         " FROM Indici WHERE IndData = ? AND IndProdotto IN"
@@ -76,11 +106,11 @@ EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro)
         return fallito(QStringLiteral("ERRORE IN APERTURA ARCHIVIO INDICI"));
     const QString inserisci = QStringLiteral(
         "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
-        " SELECT ?, 2, 999999999, ?, 0"
-        " WHERE NOT EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = 2)");
-    for (const Nuovo& n : nuovi) {
+        " SELECT ?, ?, ?, ?, 0 WHERE NOT EXISTS (SELECT 1 FROM Indici WHERE IndProdotto = ? AND IndData = ?)");
+    for (const RigaOrdineMancante& n : nuovi) {
         int fatte = 0;
-        if (!d.exec(inserisci, {n.codice, n.moneta, n.codice}, &fatte))
+        if (!d.exec(inserisci,
+                    {n.codice, kGiornoRigaOrdine, kPosizioneNonOrdinata, n.moneta, n.codice, kGiornoRigaOrdine}, &fatte))
             return fallito(QStringLiteral("ERRORE IN SCRITTURA DELLE RIGHE DI ORDINAMENTO"));
         e.aggiunte += fatte;
     }

@@ -26,6 +26,7 @@
 
 #include <sys/stat.h>
 
+#include "agenda/Appuntamenti.h"
 #include "agenda/ui/ElencoAzioni.h"
 #include "app/Collegamenti.h"
 #include "app/Modali.h"
@@ -37,7 +38,10 @@
 #include "core/db/Connessioni.h"
 #include "core/ui/MenuHooks.h"
 #include "movements/ui/HooksMovimenti.h"
+#include "personalisation/Performance.h"
 #include "personalisation/ui/CkPersCl.h"
+#include "personalisation/ui/GesPerformance.h"
+#include "platform/ui/Griglia.h"
 #include "personalisation/ui/ModelliControllo.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportOutput.h"
@@ -185,8 +189,10 @@ protected:
     }
 
     // Everything anyone may use but the book's folders and files, which
-    // nobody but their owner may write.
-    void libroInSolaLettura()
+    // nobody but their owner may write: the base folder and the work folder,
+    // or the base folder only (a work folder of the operator's own, set
+    // elsewhere, that he can write).
+    void libroInSolaLettura(bool lavoroScrivibile = false)
     {
         ::chmod(QFile::encodeName(m_env->root()).constData(), 0777);
         QDirIterator tutto(m_env->root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
@@ -195,7 +201,10 @@ protected:
             const QFileInfo fi(tutto.next());
             ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0777 : 0666);
         }
-        for (const QString& cartella : {m_env->baseDir(), m_env->workDir()}) {
+        QStringList cartelle{m_env->baseDir()};
+        if (!lavoroScrivibile)
+            cartelle << m_env->workDir();
+        for (const QString& cartella : std::as_const(cartelle)) {
             ::chmod(QFile::encodeName(cartella).constData(), 0555);
             QDirIterator it(cartella, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                             QDirIterator::Subdirectories);
@@ -286,10 +295,17 @@ TEST_F(LibroInConsultazione, AStartThatChangesNothingLeavesEveryBookFileByteForB
 
 // Every window the walk of the program opens, on a book the user cannot
 // write: it opens with no message, shows what the same book shows where it
-// can be written, and leaves every file of the book as it found it. Each
-// window in a child of its own, which starts from the writable book the
-// fixture makes.
+// can be written once the window's opening has put it right (a product
+// with no limits row and no unit value among them), and leaves every file
+// of the book as it found it. Each window in a child of its own, which
+// starts from the writable book the fixture makes.
 const char* const kFinestra = "VESTRA_TEST_CONSULTAZIONE_FINESTRA";
+// Set: the work folder stays writable (one set elsewhere, the operator's
+// own), only the base folder cannot be written.
+const char* const kLavoroScrivibile = "VESTRA_TEST_CONSULTAZIONE_LAVORO_SCRIVIBILE";
+// Set: the book the user cannot write is the one the fixture made, before
+// any opening put it right (for windows whose openers write nothing).
+const char* const kLibroDiPrima = "VESTRA_TEST_CONSULTAZIONE_LIBRO_DI_PRIMA";
 
 // What a window shows: the rows of each grid and list, the text of each
 // label, box, list box and button (and whether it is ticked), as seen.
@@ -370,6 +386,44 @@ protected:
             it = it.key().startsWith(m_env->baseDir()) ? std::next(it) : f.erase(it);
         return f;
     }
+    // The base folder's files put back as `dati` holds them, and none
+    // beside them.
+    void rimetti(const QMap<QString, QByteArray>& dati)
+    {
+        for (auto it = dati.cbegin(); it != dati.cend(); ++it) {
+            QFile f(it.key());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << it.key().toStdString();
+            ASSERT_EQ(f.write(it.value()), it.value().size()) << it.key().toStdString();
+        }
+        for (const QString& p : datiDelLibro().keys()) {
+            if (!dati.contains(p)) {
+                ASSERT_TRUE(QFile::remove(p)) << p.toStdString();
+            }
+        }
+    }
+    // A product of the kind the unit-value window lists that has neither a
+    // limits row nor any unit value: the openings of the default limits and
+    // of the unit values add its rows where the book can be written.
+    static void prodottoSenzaRighe()
+    {
+        ASSERT_TRUE(db().exec(QStringLiteral(
+            "INSERT INTO TabProdotti (Codice, Descrizione, Moneta, NoIndici, Categoria, Gruppo, BuoniCattivi)"
+            " SELECT 'ZZNUOVO', 'PRODOTTO NUOVO', p.Moneta, 0, p.Categoria, p.Gruppo, p.BuoniCattivi"
+            " FROM TabProdotti p INNER JOIN TabCategorie c ON c.Codice = p.Categoria"
+            " WHERE TRIM(IFNULL(c.Tipo, '')) IN ('', 'N') AND p.Moneta = 'EUR' AND p.NoIndici = 0"
+            " ORDER BY p.Codice LIMIT 1")))
+            << db().lastError().toStdString();
+        ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'ZZNUOVO'")).toInt(), 1);
+    }
+    // A periodic visit of the client in September: the visit reasons' list
+    // of that month has a row to fill its work list with.
+    static void visitaDiSettembre()
+    {
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApStato, ApDelete)"
+                                             " VALUES (?, ?, 'VIS', 'A', ' ')"),
+                              {kCliente, GiornoModello(9)}))
+            << db().lastError().toStdString();
+    }
 
     bool m_finito = false;
 };
@@ -383,9 +437,14 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
     const auto f = std::find_if(tutte.begin(), tutte.end(), [&](const FinestraRegistrata& r) { return r.nome == nome; });
     ASSERT_NE(f, tutte.end());
     const QString edizione = QStringLiteral("TLM");
+    const bool lavoroScrivibile = qEnvironmentVariableIsSet(kLavoroScrivibile);
+    const bool libroDiPrima = qEnvironmentVariableIsSet(kLibroDiPrima);
+    prodottoSenzaRighe();
+    visitaDiSettembre();
+    chiudi();
+    const QMap<QString, QByteArray> libro = datiDelLibro();
     // Where the book can be written: the rows its opener writes, then, on a
     // start of the program again, what the window shows.
-    chiudi();
     avvia(edizione);
     apriEChiudi(*f);
     termina();
@@ -398,8 +457,14 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
     EXPECT_EQ(diversi(datiPrima, datiDelLibro()), QStringList()) << "where the book can be written";
     ASSERT_FALSE(atteso.isEmpty()) << "the window shows nothing where the book can be written";
 
-    const QMap<QString, QByteArray> prima = fileDelLibro();
-    libroInSolaLettura();
+    // The same book, or the book as it was before any opening put it right,
+    // which this user cannot write: the window shows what it shows where
+    // the book can be written, once put right.
+    if (libroDiPrima)
+        rimetti(libro);
+    const auto libroOra = [&] { return lavoroScrivibile ? datiDelLibro() : fileDelLibro(); };
+    const QMap<QString, QByteArray> prima = libroOra();
+    libroInSolaLettura(lavoroScrivibile);
     ASSERT_TRUE(senzaPrivilegi());
     avvia(edizione);
     msgbox_script::clear();
@@ -407,15 +472,17 @@ TEST_F(FinestreInConsultazione, DISABLED_UnaFinestra)
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString() << "\n(writable: " << messaggiScrivibile.toStdString() << ")";
     EXPECT_EQ(visto, atteso);
     termina();
-    EXPECT_EQ(diversi(prima, fileDelLibro()), QStringList());
+    EXPECT_EQ(diversi(prima, libroOra()), QStringList());
 }
 
 // What the user asks to store, on the same book, still says that it cannot
 // be written: the client's interventions, listed in the program's own work
 // file, take the row picked from the catalogue, and their "&CONFERMA" is
 // refused with the start's reason; a "&CONFERMA" that changed nothing
-// stores nothing and says nothing. The default limits' "&USCITA", with
-// nothing to put back, closes them (and the program) without a word.
+// stores nothing and says nothing. A limit typed on the product that has
+// no limits row, listed with the row the opening would have added, is
+// refused so too. The default limits' "&USCITA", with nothing to put back,
+// closes them (and the program) without a word.
 TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
 {
     if (qEnvironmentVariable(kFinestra) != QLatin1String("salvataggio"))
@@ -423,6 +490,7 @@ TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
     const auto& tutte = finestreRegistrate();
     const auto f = std::find_if(tutte.begin(), tutte.end(), [](const FinestraRegistrata& r) { return r.nome == "InsAzion"; });
     ASSERT_NE(f, tutte.end());
+    prodottoSenzaRighe();
     chiudi();
     const QMap<QString, QByteArray> prima = fileDelLibro();
     libroInSolaLettura();
@@ -465,6 +533,24 @@ TEST_F(FinestreInConsultazione, DISABLED_UnSalvataggio)
     QPointer<QWidget> limiti = frame().finestraFunzione(2);
     ASSERT_TRUE(limiti);
     EXPECT_TRUE(messaggi().isEmpty()) << messaggi().toStdString();
+    auto* gp = qobject_cast<GesPerformance*>(limiti.data());
+    ASSERT_NE(gp, nullptr);
+    const int riga = gp->modello()->rigaDi(QStringLiteral("ZZNUOVO"));
+    ASSERT_GE(riga, 0) << "the product without limits is not listed";
+    QAbstractItemView* griglia = gp->griglia();
+    const QModelIndex cella = griglia->model()->index(riga, ColPfLimite1);
+    // Made the active window, as a window manager makes a new window.
+    QApplication::setActiveWindow(gp->window());
+    ASSERT_TRUE(prova::finche([gp] { return gp->isActiveWindow(); }));
+    griglia->scrollTo(cella);
+    clic(griglia->viewport(), griglia->visualRect(cella).center());
+    ASSERT_EQ(griglia->currentIndex(), cella);
+    prova::tasti(QStringLiteral("5\n"));
+    ASSERT_TRUE(prova::finche(detto));
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("LIMITE NON SALVATO"))) << messaggi().toStdString();
+    EXPECT_TRUE(messaggi().contains(QStringLiteral("Impossibile salvare: gli archivi sono aperti in sola lettura")))
+        << messaggi().toStdString();
+    msgbox_script::clear();
     impostaUscitaProcesso([this](int) { m_finito = true; });
     clic(limiti->findChild<QPushButton*>(QStringLiteral("Cmdc(0)")));
     EXPECT_TRUE(prova::finche([&] { return m_finito || detto(); }));
@@ -496,23 +582,73 @@ std::vector<QString> nomiFinestre()
     return n;
 }
 
-class FinestreInConsultazioneSuOgniFinestra : public ::testing::TestWithParam<QString> {};
+// The book the user cannot write: the one the writable run left, or the
+// one before that run, whose base folder and work folder cannot be
+// written, or whose base folder only cannot.
+enum class Libro { Stesso, DiPrima, DiPrimaLavoroScrivibile };
 
-TEST_P(FinestreInConsultazioneSuOgniFinestra, OpensWithNoMessageShowsItsRowsAndWritesNothing)
+// The window `nome` in a child of its own, on that book.
+void unaFinestraInConsultazione(const QString& nome, Libro libro)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    QMap<QString, QString> ambiente{{QString::fromLatin1(kFinestra), nome}};
+    if (libro != Libro::Stesso)
+        ambiente.insert(QString::fromLatin1(kLibroDiPrima), QStringLiteral("1"));
+    if (libro == Libro::DiPrimaLavoroScrivibile)
+        ambiente.insert(QString::fromLatin1(kLavoroScrivibile), QStringLiteral("1"));
     QString uscita;
-    EXPECT_EQ(eseguiFiglio(QStringLiteral("FinestreInConsultazione.DISABLED_UnaFinestra"),
-                           {{QString::fromLatin1(kFinestra), GetParam()}}, tmp.path(), &uscita),
+    EXPECT_EQ(eseguiFiglio(QStringLiteral("FinestreInConsultazione.DISABLED_UnaFinestra"), ambiente, tmp.path(), &uscita),
               0)
         << uscita.toStdString();
     EXPECT_TRUE(uscita.contains(QStringLiteral("[  PASSED  ] 1 test"))) << uscita.toStdString();
 }
 
+const auto kNomeCaso = [](const ::testing::TestParamInfo<QString>& i) { return i.param.toStdString(); };
+
+class FinestreInConsultazioneSuOgniFinestra : public ::testing::TestWithParam<QString> {};
+
+TEST_P(FinestreInConsultazioneSuOgniFinestra, OpensWithNoMessageShowsItsRowsAndWritesNothing)
+{
+    unaFinestraInConsultazione(GetParam(), Libro::Stesso);
+}
+
 INSTANTIATE_TEST_SUITE_P(Consultazione, FinestreInConsultazioneSuOgniFinestra, ::testing::ValuesIn(nomiFinestre()),
-                         [](const ::testing::TestParamInfo<QString>& i) { return i.param.toStdString(); });
+                         kNomeCaso);
+
+// The windows whose openings put the book right (rows added for a product
+// that has none, a Null stored in its place, a work list filled), on the
+// book as it was before: where it cannot be written they list every row
+// they list once it is put right, with the figures the opening would have
+// stored.
+class FinestreInConsultazioneDaCompletare : public ::testing::TestWithParam<QString> {};
+
+TEST_P(FinestreInConsultazioneDaCompletare, ShowWhatTheirOpeningWouldHaveStored)
+{
+    unaFinestraInConsultazione(GetParam(), Libro::DiPrima);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsultazioneDaCompletare, FinestreInConsultazioneDaCompletare,
+                         ::testing::Values(QStringLiteral("GesPerformance"), QStringLiteral("GesIndici"),
+                                           QStringLiteral("GesIndiciEsportazione"), QStringLiteral("AggTpMan"),
+                                           QStringLiteral("EleMFee"), QStringLiteral("InsAzion"),
+                                           QStringLiteral("InsAssis")),
+                         kNomeCaso);
+
+// The windows that fill a work table of a book file as they open, on the
+// book as it was before, whose base folder cannot be written while its work
+// folder, set elsewhere, can: there is no work file of the program's own,
+// and they show their lists all the same.
+class FinestreInConsultazioneConLavoroScrivibile : public ::testing::TestWithParam<QString> {};
+
+TEST_P(FinestreInConsultazioneConLavoroScrivibile, OpensWithNoMessageShowsItsRowsAndWritesNothing)
+{
+    unaFinestraInConsultazione(GetParam(), Libro::DiPrimaLavoroScrivibile);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsultazioneLavoroScrivibile, FinestreInConsultazioneConLavoroScrivibile,
+                         ::testing::Values(QStringLiteral("InsAzion"), QStringLiteral("InsAssis")), kNomeCaso);
 
 } // namespace
 } // namespace vestra::test

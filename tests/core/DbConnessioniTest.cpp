@@ -329,8 +329,9 @@ TEST(DbConnessioni, ReadOnlyBookOpensSaysSoOnceAndRefusesSaves)
 
 // A book whose data and work folders cannot be written: the work tables go
 // to a work file of the program's own, in the temporary folder, where every
-// screen fills them (the visits file's work list too); the book's work file
-// is not touched, and the program's own goes when the files are closed.
+// screen fills them (the visits file's work list among the connection's
+// temporary tables); the book's work file is not touched, and the
+// program's own goes when the files are closed.
 // Where the temporary folder cannot be written either, the start says that
 // the book cannot be consulted.
 namespace {
@@ -374,8 +375,8 @@ TEST(DbConnessioniFiglio, DISABLED_LavoroInSolaLettura)
     EXPECT_FALSE(d.isReadOnly(Database::kWork));
     const QString proprio = d.pathOf(Database::kWork);
     EXPECT_TRUE(proprio.startsWith(QDir::tempPath() + "/")) << proprio.toStdString();
-    // The visits file's work list goes there too.
-    EXPECT_EQ(d.aliasOfTable("WkAzioni"), Database::kWork);
+    // The visits file's work list is the connection's own, in no file.
+    EXPECT_EQ(d.aliasOfTable("WkAzioni"), "temp");
     {
         Transaction t(d);
         EXPECT_TRUE(d.exec("DELETE FROM MovCliente"));
@@ -384,7 +385,7 @@ TEST(DbConnessioniFiglio, DISABLED_LavoroInSolaLettura)
         EXPECT_TRUE(t.commit()) << d.lastError().toStdString();
     }
     EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM MovCliente").toInt(), 1);
-    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM lavoro.WkAzioni").toInt(), 1);
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM temp.WkAzioni").toInt(), 1);
     ChiudiDataBase();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(proprio).absolutePath()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

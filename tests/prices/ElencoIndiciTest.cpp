@@ -308,6 +308,34 @@ TEST_F(ElencoIndiciTest, RigheOrdineAllApertura)
     EXPECT_EQ(PreparaRigheOrdine(kIndiciDaSituazione, QStringLiteral("EUR")).aggiunte, 1);
 }
 
+// The rows a book that cannot be written lists as if written are the very
+// rows the opening writes, each once: two codes shortened alike give one
+// row, the first one's, and a code whose shortened form has its row gives
+// none.
+TEST_F(ElencoIndiciTest, RigheOrdineMancantiSonoQuelleCheLAperturaScrive)
+{
+    prodotto(QStringLiteral("123456789012b"), QStringLiteral("USD"));
+    prodotto(QStringLiteral("123456789012z"), QStringLiteral("EUR"));
+    prodotto(QStringLiteral("ABCDEFGHIJKLz"), QStringLiteral("EUR"));
+    prodotto(QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("EUR"));
+    ordine(QStringLiteral("abcdefghijkl"), 4);
+    prodotto(QStringLiteral("NUOVO"), QStringLiteral(" "));
+
+    QStringList mancanti;
+    for (const RigaOrdineMancante& m : RigheOrdineMancanti(kIndiciDaMovimenti, QStringLiteral("EUR")))
+        mancanti << m.codice + QLatin1Char(' ') + m.moneta;
+    EXPECT_EQ(mancanti, QStringList({"123456789012 USD", "NUOVO EUR"}));
+    const EsitoRigheOrdine e = PreparaRigheOrdine(kIndiciDaMovimenti, QStringLiteral("EUR"));
+    ASSERT_TRUE(e.esito.ok) << e.esito.testo().toStdString();
+    QSqlQuery q = db().query(QStringLiteral("SELECT IndProdotto || ' ' || IndMoneta FROM Indici WHERE IndData = 2"
+                                            " AND IndValore = 999999999 ORDER BY rowid"));
+    QStringList scritte;
+    while (q.next())
+        scritte << q.value(0).toString();
+    EXPECT_EQ(scritte, mancanti);
+    EXPECT_EQ(e.aggiunte, mancanti.size());
+}
+
 TEST_F(ElencoIndiciTest, RigheOrdineFallimentoNonScriveNulla)
 {
     prodotto(QStringLiteral("NUOVO"), QStringLiteral("EUR"));

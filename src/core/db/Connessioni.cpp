@@ -194,18 +194,18 @@ Esito apriLavoro(const Avanzamento& avanzamento)
 }
 
 // The visits file keeps a work table of its own (the interventions a
-// window is editing). Where that file cannot be written and the work tables
-// go to the program's own work file, that table goes there too: attached
-// before the visits file, it is the one every statement names, and the
-// windows that fill it show their lists. A book that can be written keeps
-// it where it is.
+// window is editing). Where that file cannot be written, whatever the work
+// folder, the table is made in the connection's temporary schema, which
+// every statement reaches first: the windows that fill it show their lists,
+// nothing reaches a file, and the table goes with the files when they are
+// closed, so a book that can be written again uses its own. A book that can
+// be written keeps it where it is.
 Esito lavoroDelleVisite()
 {
     Database& d = Database::current();
-    if (!lavoroProprio().cartella || !d.isReadOnly(QString::fromLatin1(Database::kVisits)))
+    if (!d.isReadOnly(QString::fromLatin1(Database::kVisits)))
         return Esito::riuscito();
-    if (!d.createSchemaTable(QString::fromLatin1(Database::kWork), QString::fromLatin1(Database::kSchemaVisits),
-                             QStringLiteral("WkAzioni")))
+    if (!d.createTempSchemaTable(QString::fromLatin1(Database::kSchemaVisits), QStringLiteral("WkAzioni")))
         return Esito::fallito(QStringLiteral("ERRORE IN PREPARAZIONE DEL DATABASE di lavoro"), d.lastError());
     return Esito::riuscito();
 }

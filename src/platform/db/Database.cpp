@@ -864,27 +864,26 @@ bool Database::isTableReadOnly(const QString& table) const
     return !alias.isEmpty() && isReadOnly(alias);
 }
 
-bool Database::createSchemaTable(const QString& alias, const QString& schemaName, const QString& table)
+bool Database::createTempSchemaTable(const QString& schemaName, const QString& table)
 {
     static const QRegularExpression reTable(QStringLiteral("^CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression reIndex(
         QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\s+ON\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
-    if (!isAttached(alias))
-        return fail(QStringLiteral("Nessun archivio collegato come %1").arg(alias));
-    const QString a = quoteId(alias);
-    if (scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE").arg(a),
-               {table})
+    if (!isOpen())
+        return fail(QStringLiteral("Nessun database aperto"));
+    const QString temp = QStringLiteral("temp.");
+    if (scalar(QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
             .isValid())
         return true;
     QStringList istruzioni;
     for (QString stmt : parseSchema(schemaText(schemaName)).ddl) {
         if (auto m = reTable.match(stmt); m.hasMatch() && m.captured(1).compare(table, Qt::CaseInsensitive) == 0) {
-            stmt.replace(m.capturedStart(1), m.capturedLength(1), a + QLatin1Char('.') + m.captured(1));
+            stmt.insert(m.capturedStart(1), temp);
             istruzioni << stmt;
         } else if (auto mi = reIndex.match(stmt); mi.hasMatch() && mi.captured(3).compare(table, Qt::CaseInsensitive) == 0) {
-            stmt.replace(mi.capturedStart(2), mi.capturedLength(2), a + QLatin1Char('.') + mi.captured(2));
+            stmt.insert(mi.capturedStart(2), temp);
             istruzioni << stmt;
         }
     }
@@ -1624,7 +1623,11 @@ QString Database::aliasOfTable(const QString& table) const
 {
     auto* self = const_cast<Database*>(this);
     if (!m_meta->loaded) {
-        for (const QString& alias : m_order) {
+        // The temporary schema first, as the engine searches it.
+        QStringList aliases = m_order;
+        if (!aliases.isEmpty())
+            aliases.prepend(QStringLiteral("temp"));
+        for (const QString& alias : std::as_const(aliases)) {
             QSqlQuery q = self->query(
                 QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table'").arg(alias));
             while (q.next()) {

@@ -122,13 +122,15 @@ public:
     // The file that holds `table` (as statements name it) is open for
     // reading only. False for an unknown table.
     bool isTableReadOnly(const QString& table) const;
-    // Makes in the file open as `alias` the table `table` (with its indexes)
-    // as schema `schemaName` declares it, unless that file holds it already:
-    // a work table of a file that cannot be written, made in a work file
-    // that can. Attached before that file, the new table is the one every
-    // statement names. False (lastError() tells why) when the schema does not
-    // declare it or a statement fails.
-    bool createSchemaTable(const QString& alias, const QString& schemaName, const QString& table);
+    // Makes the table `table` (with its indexes) as schema `schemaName`
+    // declares it in the connection's temporary schema, unless it is there
+    // already: a work table of a file that cannot be written. The temporary
+    // schema is searched before every file for a table a statement names
+    // without its file, so the new table is the one every statement names;
+    // it is written to no file, and goes when the connection closes
+    // (aliasOfTable() gives it as "temp"). False (lastError() tells why)
+    // when the schema does not declare it or a statement fails.
+    bool createTempSchemaTable(const QString& schemaName, const QString& table);
     // An engine error as the user is told it. `codice` is the engine's
     // result code (extended or primary): a file busy or locked, read-only,
     // a full disk, a failed read or write of the disk or a damaged file give an Italian
