@@ -22,6 +22,7 @@
 #include "situation/TestoPdf.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Messaggi.h"
 #include "vestra/BuildInfo.h"
 
 namespace vestra::test {
@@ -47,7 +48,6 @@ protected:
         }
         return celle;
     }
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 };
 
 // The statement's footer prints the invested amount, the transfers and the

@@ -32,6 +32,7 @@
 #include "prices/ui/GesIndici.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Messaggi.h"
 
 namespace vestra::test {
 namespace {
@@ -294,7 +295,6 @@ protected:
         riattivazione() = Riattivazione::NellaChiusura;
         ProgrammaProva::TearDown();
     }
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }
 
     int m_altro = 0;

@@ -27,12 +27,11 @@
 #include "personalisation/ui/PersPort.h"
 #include "platform/ui/MsgBox.h"
 #include "support/Cornice.h"
+#include "support/Messaggi.h"
 #include "support/TestiTagliati.h"
 
 namespace vestra::test {
 namespace {
-
-QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
 // How far right the check draws, in its own pixels: the entry strip, and
 // the farthest of the grids on show, each as far as the panels it lies on
