@@ -464,7 +464,7 @@ protected:
         // run: the field that takes the focus then may show its text as it
         // is typed rather than as it is stored.
         finestra->activateWindow();
-        (void)QTest::qWaitForWindowActive(finestra, 10000);
+        (void)prova::attivata(finestra);
         prova::calma();
         const QStringList statoPrima = stato(finestra);
         const std::size_t detti = msgbox_script::shown().size();
