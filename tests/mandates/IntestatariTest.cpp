@@ -68,7 +68,7 @@ protected:
         auto w = std::make_unique<AggCoint>();
         w->show();
         QApplication::setActiveWindow(w.get());
-        (void)prova::attivata(w.get());
+        EXPECT_TRUE(prova::attivata(w.get()));
         w->Carica();
         return w;
     }
