@@ -63,13 +63,17 @@ void BM_OrdinaPerLimite(benchmark::State& state)
 }
 BENCHMARK(BM_OrdinaPerLimite)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// "&RIPRISTINA" / "&USCITA": the table put back from the copy.
+// "&RIPRISTINA" / "&USCITA" after an edit: the table put back from the copy.
 void BM_RipristinaPerformance(benchmark::State& state)
 {
     libro();
     CompletaPerformance();
     const CopiaPerformance c = CopiaDiSicurezzaPerformance();
     for (auto _ : state) {
+        state.PauseTiming();
+        db().exec(QStringLiteral("UPDATE Performance SET PfPrfMin = PfPrfMin + 1"
+                                 " WHERE PfCodice = (SELECT MIN(PfCodice) FROM Performance)"));
+        state.ResumeTiming();
         const Esito e = RipristinaPerformance(c);
         if (!e)
             state.SkipWithError(qPrintable(e.testo()));

@@ -227,43 +227,55 @@ QStringList codiciCliente(int cliente)
     return codici;
 }
 
+// The rows of a list's statement, each as stored.
+QVector<QVariantList> righeCome(Database& d, const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q = d.query(sql, binds);
+    richiedi(q.isActive(), d.lastError());
+    QVector<QVariantList> r;
+    while (q.next())
+        r.push_back({q.value(0), q.value(1), q.value(2)});
+    richiedi(!q.lastError().isValid(), q);
+    return r;
+}
+
 // The work table of the interventions listed: the catalogue row of each key,
-// once, in the order of the keys.
-bool elencaInLavoro(Database& d, QStringList chiavi)
+// once, in the order of the keys. A table that holds those very rows already
+// (the list opened again as it was left) is not written again.
+void elencaInLavoro(Database& d, QStringList chiavi)
 {
     std::sort(chiavi.begin(), chiavi.end());
-    bool ok = true;
+    QVector<QVariantList> lista;
     for (const QString& k : std::as_const(chiavi))
-        ok = ok
-             && d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
-                                      " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
-                                      " WHERE TbaCodice = ? LIMIT 1"),
-                       {k});
-    return ok;
+        lista += righeCome(d, QStringLiteral("SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
+                                             " WHERE TbaCodice = ? LIMIT 1"),
+                           {k});
+    if (righeCome(d, QStringLiteral("SELECT TbaCodice, TbaDescrizione, TbaColore FROM WkAzioni ORDER BY rowid")) == lista)
+        return;
+    Transaction t(d);
+    richiedi(t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni")), d);
+    for (const QVariantList& r : std::as_const(lista))
+        richiedi(d.exec(QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES (?, ?, ?)"), r),
+                 d);
+    richiedi(t.commit(), d);
 }
 
 } // namespace
 
 Esito PreparaInterventiCliente(int cliente)
 {
-    Database& d = db();
-    Transaction t(d);
-    bool ok = t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"));
     try {
         // Each row is listed with the catalogue row its own code names, so
         // the list carries that row's stored key (a twin "VIS " beside "VIS"
         // is its own intervention).
         QStringList chiavi;
-        for (const QString& c : ok ? codiciCliente(cliente) : QStringList())
+        for (const QString& c : codiciCliente(cliente))
             if (const std::optional<QString> k = ChiaveIntervento(c); k && !chiavi.contains(*k))
                 chiavi << *k;
-        ok = ok && elencaInLavoro(d, chiavi);
-    } catch (const ErroreDati&) {
-        ok = false;
+        elencaInLavoro(db(), chiavi);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(MessaggioInterventiNonPronti(), e.testo());
     }
-    ok = ok && t.commit();
-    if (!ok)
-        return Esito::fallito(MessaggioInterventiNonPronti(), d.lastError());
     return Esito::riuscito();
 }
 
@@ -340,26 +352,21 @@ QList<std::pair<QVariant, std::optional<QString>>> appuntamentiModello(int clien
 Esito PreparaMotiviVisita(int cliente, int mese)
 {
     const double giorno = GiornoModello(mese);
-    Database& d = db();
-    Transaction t(d);
-    bool ok = giorno > 0 && t.active() && d.exec(QStringLiteral("DELETE FROM WkAzioni"));
+    if (giorno <= 0)
+        return Esito::fallito(MessaggioInterventiNonPronti());
     try {
         // Each live appointment is listed with the catalogue row its action
         // names, so an action stored in another shape than its catalogue row
         // ("VIS" beside a "VIS " catalogued) is listed, and kept by a
         // confirm that changed nothing.
         QStringList chiavi;
-        for (const auto& r : ok ? appuntamentiModello(cliente, giorno, true)
-                                : QList<std::pair<QVariant, std::optional<QString>>>())
+        for (const auto& r : appuntamentiModello(cliente, giorno, true))
             if (r.second && !chiavi.contains(*r.second))
                 chiavi << *r.second;
-        ok = ok && elencaInLavoro(d, chiavi);
-    } catch (const ErroreDati&) {
-        ok = false;
+        elencaInLavoro(db(), chiavi);
+    } catch (const ErroreDati& e) {
+        return Esito::fallito(MessaggioInterventiNonPronti(), e.testo());
     }
-    ok = ok && t.commit();
-    if (!ok)
-        return Esito::fallito(MessaggioInterventiNonPronti(), d.lastError());
     return Esito::riuscito();
 }
 

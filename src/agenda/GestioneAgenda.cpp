@@ -1,5 +1,7 @@
 #include "agenda/GestioneAgenda.h"
 
+#include <QStringList>
+#include <utility>
 
 #include "agenda/Appuntamenti.h"
 #include "platform/db/Database.h"
@@ -48,7 +50,28 @@ EsitoAppuntamento ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sos
         const QString azione = a.azione.trimmed().isEmpty() ? QStringLiteral(" ") : a.azione;
         const QVariantList valori{a.note.trimmed(), stato, a.causa.trimmed(), a.allarme, a.documento.trimmed(), a.durata};
         bool ok;
-        if (esistente.isValid()) {
+        if (stessa && !a.colonne.ogni()) {
+            // The row the panel was opened on: what the user left alone
+            // stays as stored.
+            QStringList assegna;
+            QVariantList b;
+            const std::pair<const char*, QVariant> colonne[] = {
+                {"ApAzione", azione},         {"ApNote", valori.at(0)},      {"ApStato", valori.at(1)},
+                {"ApCausa", valori.at(2)},    {"ApAllarm", valori.at(3)},    {"ApDocumento", valori.at(4)},
+                {"ApDurata", valori.at(5)}};
+            for (const auto& [nome, valore] : colonne)
+                if (a.colonne.scrive(nome)) {
+                    assegna << QLatin1String(nome) + QStringLiteral(" = ?");
+                    b << valore;
+                }
+            if (assegna.isEmpty())
+                return EsitoAppuntamento::Scritto;
+            assegna << QStringLiteral("ApDelete = CASE WHEN ApDelete < 'S' THEN ApDelete ELSE 'N' END");
+            b << esistente;
+            ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ") + assegna.join(QStringLiteral(", "))
+                            + QStringLiteral(" WHERE rowid = ?"),
+                        b);
+        } else if (esistente.isValid()) {
             QVariantList b = valori;
             b << esistente;
             // The key read ignores blanks: the intervention handed is the

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "agenda/GestioneAppuntamento.h"
+#include "platform/db/ColonneScritte.h"
 
 namespace vestra {
 
@@ -24,11 +25,17 @@ struct AppuntamentoAgenda {
     int clienteOriginale = 0;
     double dataOriginale = 0;
     QString azioneOriginale;
+    // Of the row the panel was opened on, the columns whose boxes the user
+    // changed (ApAzione, ApNote, ApStato, ApCausa, ApAllarm, ApDocumento,
+    // ApDurata): the others stay as stored, blanks and Null included. A row
+    // written under another key takes every column.
+    ColonneScritte colonne = ColonneScritte::tutte();
 };
 
 // Writes the appointment in one transaction; when its client or
 // intervention changed the row of the original key goes. A key held by
-// another live appointment is refused (Occupato) unless sostituisci.
+// another live appointment is refused (Occupato) unless sostituisci. The
+// row the panel was opened on, under its own key, gets only a.colonne.
 EsitoAppuntamento ScriviAppuntamentoAgenda(const AppuntamentoAgenda& a, bool sostituisci, QString* errore = nullptr);
 
 // The reminder: the lead time in minutes of an amount in a unit (0

@@ -1,6 +1,7 @@
 #include "agenda/GestioneAppuntamento.h"
 
 #include <QVariant>
+#include <utility>
 
 #include "agenda/Appuntamenti.h"
 #include "platform/db/Database.h"
@@ -67,7 +68,24 @@ EsitoAppuntamento ScriviAppuntamentoElenco(const RichiestaAppuntamento& r, bool 
             && RigaAppuntamento(r.cliente, r.data, azione, true).isValid())
             return EsitoAppuntamento::Occupato;
         bool ok;
-        if (esistente.isValid())
+        if (stessaRiga && !r.colonne.ogni()) {
+            // The listed appointment under its own key: what the user left
+            // alone stays as stored.
+            QString assegna;
+            QVariantList b;
+            const std::pair<const char*, QVariant> colonne[] = {
+                {"ApAzione", azione}, {"ApNote", r.note.trimmed()}, {"ApStato", stato}, {"ApCausa", r.causa.trimmed()}};
+            for (const auto& [nome, valore] : colonne)
+                if (r.colonne.scrive(nome)) {
+                    assegna += QLatin1String(nome) + QStringLiteral(" = ?, ");
+                    b << valore;
+                }
+            b << esistente;
+            ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ") + assegna
+                            + QStringLiteral("ApDelete = CASE WHEN ApDelete < 'S' THEN ApDelete ELSE 'N' END,"
+                                             " ApAnno = 0 WHERE rowid = ?"),
+                        b);
+        } else if (esistente.isValid())
             // The key read ignores blanks: the intervention handed is the
             // row the appointment names from now on.
             ok = d.exec(QStringLiteral("UPDATE Appuntamenti SET ApAzione = ?, ApNote = ?, ApStato = ?, ApCausa = ?,"

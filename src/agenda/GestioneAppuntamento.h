@@ -10,6 +10,7 @@
 
 #include "agenda/CatalogoAzioni.h"
 #include "core/lookups/ErroreDati.h"
+#include "platform/db/ColonneScritte.h"
 
 namespace vestra {
 
@@ -29,6 +30,10 @@ struct RichiestaAppuntamento {
     int clienteRiga = 0;
     double dataOraRiga = 0;
     QString azioneRiga;
+    // Of the listed appointment rewritten under its own key, the columns
+    // whose boxes the user changed (ApAzione, ApNote, ApStato, ApCausa):
+    // the others stay as stored, blanks included.
+    ColonneScritte colonne = ColonneScritte::tutte();
 };
 
 enum class EsitoAppuntamento { Scritto, Occupato, Fallito };

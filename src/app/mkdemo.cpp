@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <QSqlQuery>
 #include <QTextStream>
 
 #include <xlsxwriter.h>
@@ -38,7 +40,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/ini/Ini.h"
 #include "platform/util/DayNumber.h"
+#include "platform/xlsx/ArchivioZip.h"
 #include "services/Liste.h"
+#include "situation/EsportazioneSaldi.h"
 #include "vestra/BuildInfo.h"
 #include <QFile>
 #include "platform/util/Format.h"
@@ -487,7 +491,8 @@ bool scriviLibro(Scrittura& d, QTextStream& err)
             err << "vestra_mkdemo: " << d.lastError() << "\n";
     }
     // The balances export places the demo's products (instead of the
-    // standard placement, whose codes the demo has none of) from row 8 on.
+    // standard placement, whose codes the demo has none of) from row 8 on:
+    // the first 46 here, the others once written (collocaProdotti).
     if (ok && d.scalar(QStringLiteral("SELECT COUNT(*) FROM TabProdExpo INNER JOIN TabProdotti"
                                       " ON TabProdotti.Codice = TabProdExpo.Codice")).toInt() == 0) {
         ok = d.exec(QStringLiteral("DELETE FROM TabProdExpo"))
@@ -545,16 +550,34 @@ bool scriviAnagrafiche(Scrittura& d, QTextStream& err)
     return ok;
 }
 
+// The template's total: every row the placement can give a product (the
+// products from row 8, the split fund at 201), stored with its value, 0 for
+// the empty template, so that a reader that does not compute shows it too.
+// Generators before this one summed rows 5 to 60 only.
+constexpr const char* kTotaleModello = "=SUM(B5:B1000)";
+const QByteArray kTotaleModelloVecchio = QByteArrayLiteral("SUM(B5:B60)");
+
+// Whether the template is the one an older generator wrote.
+bool modelloVecchio(const QString& modello)
+{
+    QFile f(modello);
+    ArchivioZip zip;
+    QByteArray foglio;
+    return f.open(QIODevice::ReadOnly) && zip.leggi(f.readAll(), nullptr)
+        && zip.contenuto(QStringLiteral("xl/worksheets/sheet1.xml"), foglio, nullptr)
+        && foglio.contains(kTotaleModelloVecchio);
+}
+
 // The balances workbook export: the columns of description, balance,
 // opening and investment, and the template the export workbook starts from,
-// written once.
+// written once (again over an older generator's).
 bool scriviCartellaSaldi(const Demo& demo, QTextStream& err)
 {
     fermaPrimaDi("saldi");
     if (!scriviSettaggio(demo, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldiC"), QStringLiteral("01020304"), err))
         return false;
     const QString modello = demo.base + QStringLiteral("XK000000.xlsx");
-    if (QFileInfo::exists(modello))
+    if (QFileInfo::exists(modello) && !modelloVecchio(modello))
         return true;
     // Made beside its place and then moved there: a file left half written
     // by a stop would be taken as written.
@@ -567,11 +590,13 @@ bool scriviCartellaSaldi(const Demo& demo, QTextStream& err)
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Saldi");
     worksheet_write_string(ws, 1, 0, "Totale", nullptr);
-    worksheet_write_formula(ws, 1, 1, "=SUM(B5:B60)", nullptr);
+    worksheet_write_formula_num(ws, 1, 1, kTotaleModello, nullptr, 0);
     const char* titoli[] = {"Prodotto", "Saldo", "Iniziale", "Investito"};
     for (lxw_col_t c = 0; c < 4; ++c)
         worksheet_write_string(ws, 3, c, titoli[c], nullptr);
-    if (workbook_close(wb) != LXW_NO_ERROR || !QFile::rename(nuovo, modello)) {
+    // The older template goes only once the new one is whole beside it.
+    if (workbook_close(wb) != LXW_NO_ERROR || (QFileInfo::exists(modello) && !QFile::remove(modello))
+        || !QFile::rename(nuovo, modello)) {
         err << "vestra_mkdemo: cannot write " << modello << "\n";
         return false;
     }
@@ -1081,6 +1106,42 @@ static int scriviLibroVuoto(const Demo& d, QTextStream& err)
     return 0;
 }
 
+// The balances export places every product the demo writes, each on a row
+// of its own, as the user places them in "PRODOTTI DA ESPORTARE": the ones
+// still without a row take the first free rows from row 8 on, in code
+// order. Generators before this one placed only the first 46 products of
+// the generated book (and the split fund): a run places the rest, and a
+// fresh demo ends placed alike.
+bool collocaProdotti(Scrittura& d, QTextStream& err)
+{
+    QSet<int> occupate;
+    {
+        QSqlQuery q = d.database().query(QStringLiteral("SELECT Riga FROM TabProdExpo"));
+        while (q.next())
+            occupate.insert(q.value(0).toInt());
+    }
+    QStringList codici;
+    {
+        QSqlQuery q = d.database().query(
+            QStringLiteral("SELECT Codice FROM TabProdotti WHERE length(Codice) <= 4 AND NOT EXISTS"
+                           " (SELECT 1 FROM TabProdExpo WHERE TabProdExpo.Codice = TabProdotti.Codice) ORDER BY Codice"));
+        while (q.next())
+            codici << q.value(0).toString();
+    }
+    int riga = 8;
+    for (const QString& codice : std::as_const(codici)) {
+        while (occupate.contains(riga))
+            ++riga;
+        if (!d.exec(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES (?, ?, ?)"),
+                    {codice, riga, kColonnaExpoPredefinita})) {
+            err << "vestra_mkdemo: " << d.lastError() << "\n";
+            return false;
+        }
+        occupate.insert(riga);
+    }
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -1131,7 +1192,8 @@ int main(int argc, char** argv)
         || !scriviPasso("elenchi", kConVisite, scriviElenchiAgenda, err)
         || !scriviPasso("percorsi", 0, scriviPercorsi, err)
         || !scriviPasso("completa", 0, completaProdottiEMandati, err)
-        || !scriviPasso("tipi", 0, scriviTipiMandati, err))
+        || !scriviPasso("tipi", 0, scriviTipiMandati, err)
+        || !scriviPasso("collocati", 0, collocaProdotti, err))
         return 1;
     // Further steps (database files, sample book) go here, one function each.
 

@@ -33,6 +33,25 @@ void esegui(const QString& sql, const QVariantList& binds = {}, int* righe = nul
         throw ErroreDati(db().lastError());
 }
 
+// Whether PerformanceBk holds the very rows of Performance, each as many
+// times (codes to their letter case): then a copy or a restore would write
+// the rows that are there already.
+bool copiaCoincide()
+{
+    const QString campi = QStringLiteral(
+        "PfCodice COLLATE BINARY, PfPrfMin, PfPrfMax, PfAlcMin, PfAlcMax, PfRendim, PfVarian, PfVarInf, PfVarSup");
+    const auto righe = [&](const char* tabella) {
+        return QStringLiteral("SELECT %1, COUNT(*) FROM %2 GROUP BY %1").arg(campi, QLatin1String(tabella));
+    };
+    bool ok = false;
+    const QVariant v = db().scalar(QStringLiteral("SELECT EXISTS (%1 EXCEPT %2) OR EXISTS (%2 EXCEPT %1)")
+                                       .arg(righe("Performance"), righe("PerformanceBk")),
+                                   {}, &ok);
+    if (!ok || !v.isValid())
+        throw ErroreDati(db().lastError());
+    return v.toInt() == 0;
+}
+
 } // namespace
 
 TipoLimiti tipoLimitiDa(int tipoPersonalizzazione)
@@ -52,15 +71,24 @@ int CompletaPerformance()
 {
     // The master is walked from its first key at or after a blank, as the
     // product list always was: a product without a code gets no row.
+    const QString mancanti = QStringLiteral(
+        " FROM TabProdotti WHERE Codice >= ' '"
+        " AND NOT EXISTS (SELECT 1 FROM Performance WHERE Performance.PfCodice = TabProdotti.Codice)");
+    // Nothing is written when every product has its row, nor where the
+    // table cannot be written (a book opened for consultation): the editor
+    // then lists the rows there are.
+    bool ok = false;
+    const QVariant manca = db().scalar(QStringLiteral("SELECT EXISTS (SELECT 1") + mancanti + QLatin1Char(')'), {}, &ok);
+    if (!ok || !manca.isValid())
+        throw ErroreDati(db().lastError());
+    if (manca.toInt() == 0 || db().isTableReadOnly(QStringLiteral("Performance")))
+        return 0;
     Transaction tr;
     if (!tr.active())
         throw ErroreDati(db().lastError());
     int aggiunte = 0;
     esegui(QStringLiteral("INSERT INTO Performance (") + kCampiPerformance
-               + QStringLiteral(") SELECT Codice, 0, 0, 0, 0, 0, 0, 0, 0 FROM TabProdotti"
-                                " WHERE Codice >= ' '"
-                                " AND NOT EXISTS (SELECT 1 FROM Performance WHERE Performance.PfCodice = TabProdotti.Codice)"
-                                " ORDER BY Codice"),
+               + QStringLiteral(") SELECT Codice, 0, 0, 0, 0, 0, 0, 0, 0") + mancanti + QStringLiteral(" ORDER BY Codice"),
            {}, &aggiunte);
     if (!tr.commit())
         throw ErroreDati(db().lastError());
@@ -71,6 +99,19 @@ CopiaPerformance CopiaDiSicurezzaPerformance()
 {
     CopiaPerformance c;
     try {
+        // Where the table cannot be written no edit can change it: there is
+        // nothing to put back, and no copy to take.
+        if (db().isTableReadOnly(QStringLiteral("Performance"))) {
+            c.valida = true;
+            c.soloLettura = true;
+            return c;
+        }
+        // A copy that holds the table's rows already is the copy.
+        if (copiaCoincide()) {
+            c.valida = true;
+            c.righe = conta(QStringLiteral("PerformanceBk"));
+            return c;
+        }
         Transaction tr;
         if (!tr.active())
             throw ErroreDati(db().lastError());
@@ -96,6 +137,8 @@ Esito RipristinaPerformance(const CopiaPerformance& copia)
     const QString messaggio = QStringLiteral("RIPRISTINO DEI LIMITI NON ESEGUITO");
     if (!copia.valida)
         return Esito::fallito(messaggio, copia.errore);
+    if (copia.soloLettura)
+        return Esito::riuscito();
     try {
         Transaction tr;
         if (!tr.active())
@@ -104,6 +147,9 @@ Esito RipristinaPerformance(const CopiaPerformance& copia)
         const int righe = conta(QStringLiteral("PerformanceBk"));
         if (righe != copia.righe)
             throw ErroreDati(QStringLiteral("la copia contiene %1 righe invece di %2").arg(righe).arg(copia.righe));
+        // A table as the copy holds it is left as it is.
+        if (copiaCoincide())
+            return Esito::riuscito();
         esegui(QStringLiteral("DELETE FROM Performance"));
         int rimesse = 0;
         esegui(QStringLiteral("INSERT INTO Performance (") + kCampiPerformance + QStringLiteral(") SELECT ")

@@ -49,26 +49,32 @@ struct RigaPerformance {
 };
 
 // Adds a row with the eight limits 0 for every product of the master that
-// has none, whatever its category. Returns how many rows were added.
-// Throws ErroreDati; nothing is added then.
+// has none, whatever its category. Returns how many rows were added: none,
+// with nothing written, when every product has its row or the table cannot
+// be written. Throws ErroreDati; nothing is added then.
 int CompletaPerformance();
 
 // The copy of Performance taken when the editor opens. valida() is false
 // when the copy failed: the restore is then refused.
 struct CopiaPerformance {
     bool valida = false;
-    int righe = 0;        // rows copied
-    QString errore;       // why the copy failed
+    int righe = 0;             // rows copied
+    QString errore;            // why the copy failed
+    bool soloLettura = false;  // the table cannot be written: nothing to put back
 };
 
 // Empties PerformanceBk and copies every row of Performance into it, in one
-// transaction, and checks that the copy holds as many rows as the table.
+// transaction, and checks that the copy holds as many rows as the table. A
+// copy that holds the table's rows already is left as it is; where the
+// table cannot be written (a book opened for consultation) no copy is taken
+// and nothing will need putting back.
 CopiaPerformance CopiaDiSicurezzaPerformance();
 
 // Puts the copy back: every row of Performance is replaced by the rows of
 // the copy, in one transaction. Refused (table untouched) when the copy is
 // not valid or no longer holds the rows it was taken with; any failure
-// rolls back. The copy stays, so the restore can be repeated.
+// rolls back. A table that holds the copy's rows already is not written.
+// The copy stays, so the restore can be repeated.
 Esito RipristinaPerformance(const CopiaPerformance& copia);
 
 // The editor's sort: a column (0 to 7) and a direction. The first sort is

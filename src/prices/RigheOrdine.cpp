@@ -34,9 +34,6 @@ EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro)
         e.cancellati = 0;
         return e;
     };
-    Transaction tr(d);
-    if (!tr.active())
-        return fallito(QStringLiteral("ERRORE IN APERTURA ARCHIVIO INDICI"));
 
     QSqlQuery q = d.query(
         QStringLiteral("SELECT TabProdotti.Codice, TabProdotti.Moneta"
@@ -59,6 +56,24 @@ EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro)
         return fallito(QStringLiteral("ERRORE IN LETTURA DEI PRODOTTI SENZA INDICI"));
     q.finish();
 
+    const QString fissi = QStringLiteral(
+        " FROM Indici WHERE IndData = ? AND IndProdotto IN"
+        " (SELECT TabProdotti.Codice FROM TabCategorie INNER JOIN TabProdotti"
+        " ON TabCategorie.Codice = TabProdotti.Categoria WHERE %1 <> 'T')").arg(sqlTipoCategoria());
+    bool letto = false;
+    const QVariant daCancellare =
+        d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1") + fissi + QLatin1Char(')'), {kGiornoValoreFisso}, &letto);
+    if (!letto || !daCancellare.isValid())
+        return fallito(QStringLiteral("ERRORE IN CANCELLAZIONE DEGLI INDICI FISSI"));
+    // Nothing is written when there is nothing to put right, nor where the
+    // values cannot be written (a book opened for consultation): the window
+    // then lists what is stored.
+    if ((nuovi.empty() && daCancellare.toInt() == 0) || d.isTableReadOnly(QStringLiteral("Indici")))
+        return e;
+
+    Transaction tr(d);
+    if (!tr.active())
+        return fallito(QStringLiteral("ERRORE IN APERTURA ARCHIVIO INDICI"));
     const QString inserisci = QStringLiteral(
         "INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
         " SELECT ?, 2, 999999999, ?, 0"
@@ -70,11 +85,7 @@ EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro)
         e.aggiunte += fatte;
     }
 
-    if (!d.exec(QStringLiteral(
-                    "DELETE FROM Indici WHERE IndData = ? AND IndProdotto IN"
-                    " (SELECT TabProdotti.Codice FROM TabCategorie INNER JOIN TabProdotti"
-                    " ON TabCategorie.Codice = TabProdotti.Categoria WHERE %1 <> 'T')").arg(sqlTipoCategoria()),
-                {kGiornoValoreFisso}, &e.cancellati))
+    if (!d.exec(QStringLiteral("DELETE") + fissi, {kGiornoValoreFisso}, &e.cancellati))
         return fallito(QStringLiteral("ERRORE IN CANCELLAZIONE DEGLI INDICI FISSI"));
     if (!tr.commit())
         return fallito(QStringLiteral("ERRORE IN SCRITTURA DELLE RIGHE DI ORDINAMENTO"));

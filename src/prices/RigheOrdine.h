@@ -17,7 +17,8 @@ struct EsitoRigheOrdine {
 
 // chiamante: the window's opener (11: the securities, any other code: the
 // ordinary products). Both steps run in one transaction: on a failure
-// nothing is written and the esito tells why.
+// nothing is written and the esito tells why. Nothing is written when
+// neither step has anything to do, nor where Indici cannot be written.
 EsitoRigheOrdine PreparaRigheOrdine(int chiamante, const QString& codEuro);
 
 } // namespace vestra

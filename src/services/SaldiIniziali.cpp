@@ -138,20 +138,31 @@ private:
 
 // The client's mandates (with their product, currency and coupon schedule)
 // in the order of their codes. Each mandate is chosen once however many
-// holder rows name the client: the holders are a subquery, not a join.
+// holder rows name the client: the holders are a subquery, not a join. A
+// team's copy takes the mandates of its period's movements (mandatiSquadra):
+// a mandate held jointly under another holder, whose movements it copies,
+// opens with its position too.
 QVector<Posizione> leggiMandati(const OpzioniSaldiIniziali& o, bool cointestati, const QString& filtro)
 {
     QString sql = QStringLiteral(
         "SELECT Mandati.ManMandato, TabProdotti.Codice, TabProdotti.Moneta, Mandati.ManTipo, Mandati.ManRata,"
         " Mandati.ManRataImp, Mandati.ManPeriodo, Mandati.ManTipoPeriodo"
         " FROM Mandati INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto WHERE ");
-    if (cointestati)
+    QVariantList titolari{o.cliente};
+    if (o.squadra > 0) {
+        const MandatiSquadra m =
+            mandatiSquadra(QStringLiteral("Mandati.ManMandato"), o.cliente, o.squadra, cointestati);
+        sql += m.sql;
+        titolari = m.valori;
+    } else if (cointestati) {
         sql += QStringLiteral(
             "Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"
             " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)");
-    else
+        titolari << o.cliente;
+    } else {
         sql += QStringLiteral(
             "Mandati.ManMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1)");
+    }
     const bool conFiltro = !tipoECTutti(filtro);
     if (conFiltro)
         sql += QStringLiteral(" AND TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
@@ -161,9 +172,8 @@ QVector<Posizione> leggiMandati(const OpzioniSaldiIniziali& o, bool cointestati,
     if (!q.ok())
         throw ErroreDati(q.error());
     int i = 0;
-    q.bind(i++, o.cliente);
-    if (cointestati)
-        q.bind(i++, o.cliente);
+    for (const QVariant& v : titolari)
+        q.bindValue(i++, v);
     if (conFiltro)
         q.bind(i++, filtro);
 

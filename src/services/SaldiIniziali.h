@@ -52,7 +52,10 @@ struct EsitoSaldiIniziali {
 // services/ui/SaldiInizialiUi.h).
 struct OpzioniSaldiIniziali {
     int cliente = 0;
-    int squadra = 0;                   // above 0: preparaMovimentiLavoro copies the team's movements
+    // Above 0: a team's copy (the situation moved to a co-holder): its
+    // movements and its opening rows take the mandates of the team's rule
+    // (core/lookups/MovimentiCliente.h, mandatiSquadra).
+    int squadra = 0;
     QString tabMovimenti = QStringLiteral("Movimenti");
     QString tabLavoro;
     int saldoIniOggi = 0;              // 1: opening at the end of the start day
@@ -76,7 +79,8 @@ OpzioniCopiaMovimenti opzioniCopiaPeriodo(const OpzioniSaldiIniziali& o, int cli
 // table (which already holds the period's movements; nothing is emptied and
 // earlier synthetic rows are not looked for: a second call appends a second
 // set). cointestati: the mandates the client is a holder of or really holds
-// (CoIntestato); otherwise those held in person. dataFine 0: valuation at
+// (CoIntestato); otherwise those held in person; with opzioni.squadra, the
+// mandates of that team's copy. dataFine 0: valuation at
 // one date (no accrued coupon, plus/minus units dropped). tipoEC 0..15
 // limits the products to the categories of that statement type, 99 or more
 // none (16..98 is the caller's mistake: an error). cedole: each mandate's

@@ -92,6 +92,13 @@ QString movimentiDopo(int primo, int dataA)
         .arg(alGiorno(primo), alGiorno(dataA), QFileInfo(percorsi().gsFileIniServer).fileName());
 }
 
+// The first-movement look-ups choose the mandates the copy chooses: under a
+// co-holder, by his team rule with the copy's joint holdings.
+bool cointestazioniPrimo(const RichiestaSituazione& r)
+{
+    return r.saldi.squadra > 0 ? r.cointestati : r.cointestazioni;
+}
+
 // The first movement of the client after the end, when the end is held back
 // by the unit values: it follows them, it is before today and no unit value
 // of a later day up to today would move it. None otherwise (an end of the
@@ -103,7 +110,8 @@ std::optional<int> primoDopoLaFine(const RichiestaSituazione& r, int dataA)
     try {
         if (const std::optional<int> ultimo = UltimaDataIndici(r.oggi); ultimo && *ultimo > dataA)
             return std::nullopt;
-        return primoMovimentoDopo(r.cliente, r.cointestazioni, r.saldi.tabMovimenti, filtroTipoEC(0), dataA);
+        return primoMovimentoDopo(r.cliente, cointestazioniPrimo(r), r.saldi.tabMovimenti, filtroTipoEC(0), dataA,
+                                  r.saldi.squadra);
     } catch (const ErroreDati&) {
         // Only a note: a failed read leaves it out.
         return std::nullopt;
@@ -134,8 +142,8 @@ std::optional<std::pair<int, int>> primoOltreGliIndici(const RichiestaSituazione
         const std::optional<int> ultimo = UltimaDataIndici(std::max(dataA, r.oggi));
         if (!ultimo || *ultimo >= dataA)
             return std::nullopt;
-        const std::optional<int> primo =
-            primoMovimentoDopo(r.cliente, r.cointestazioni, r.saldi.tabMovimenti, filtroTipoEC(0), *ultimo);
+        const std::optional<int> primo = primoMovimentoDopo(r.cliente, cointestazioniPrimo(r), r.saldi.tabMovimenti,
+                                                            filtroTipoEC(0), *ultimo, r.saldi.squadra);
         if (!primo || *primo > dataA)
             return std::nullopt;
         return std::pair{*primo, *ultimo};
@@ -154,17 +162,17 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
         return e;
     StatoPeriodo periodo = r.periodo;
     e.tabella = kTabMovCliente;
+    ParametriMovCliente p;
+    p.cliente = r.cliente;
+    p.cointestati = r.cointestati;
+    p.dataDa = periodo.dataDa;
+    p.dataSaldoIniziale = periodo.dataSaldoIniziale;
+    p.dataA = periodo.dataA;
+    p.oggi = r.oggi;
+    p.saldi = r.saldi;
+    p.cointestazioni = r.cointestazioni;
+    p.tieniSimulati = r.tieniSimulati;
     if (r.copia == CopiaSituazione::DaArchivio) {
-        ParametriMovCliente p;
-        p.cliente = r.cliente;
-        p.cointestati = r.cointestati;
-        p.dataDa = periodo.dataDa;
-        p.dataSaldoIniziale = periodo.dataSaldoIniziale;
-        p.dataA = periodo.dataA;
-        p.oggi = r.oggi;
-        p.saldi = r.saldi;
-        p.cointestazioni = r.cointestazioni;
-        p.tieniSimulati = r.tieniSimulati;
         e.copia = r.squadra ? PreparaMovSquadra(p, r.membri, r.periodoLibero) : PreparaMovCliente(p);
         e.copiata = e.copia.esito.ok;
         if (!e.copia.esito.ok)
@@ -182,8 +190,11 @@ EsitoSituazione CalcolaSituazione(const RichiestaSituazione& r, StatoRatei& rate
                 return e;
         }
         try {
-            e.primoMovimento =
-                dataPrimoMovimento(r.cliente, r.cointestazioni, r.saldi.tabMovimenti, filtroTipoEC(0), false);
+            // A team's is its members' earliest, as its copy takes it.
+            e.primoMovimento = r.squadra
+                                   ? PrimoMovimentoSquadra(p, r.membri)
+                                   : dataPrimoMovimento(r.cliente, cointestazioniPrimo(r), r.saldi.tabMovimenti,
+                                                        filtroTipoEC(0), false, r.saldi.squadra);
         } catch (const ErroreDati&) {
             e.primoMovimento = r.oggi;
         }

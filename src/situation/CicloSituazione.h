@@ -41,7 +41,15 @@ struct RichiestaSituazione {
     bool cointestati = false;      // chkMarry
     bool mostraChiusi = false;     // CheckClose
     int oggi = 0;
-    // A team: the principal client is cliente; the members are copied too.
+    // The co-holder view (the situation moved to a co-holder picked in its
+    // list): the co-holder, who is cliente, whose team rule chooses the
+    // mandates of the copy, of its opening rows and of the first movement
+    // day, so that a mandate he holds jointly under another holder carries
+    // its whole position; 0 for the client's own view.
+    int cointestatario = 0;
+    // A team: the principal client is cliente; the members are copied too,
+    // and its first movement day is the earliest of them all, whatever the
+    // copy (a valuation of the copy as it stands included).
     bool squadra = false;
     std::vector<int> membri;
     bool periodoLibero = true;     // no period option: the start follows the first movement
@@ -52,8 +60,9 @@ struct RichiestaSituazione {
     // (EsitoSituazione::movimentiDopo).
     bool fineAgliIndici = false;
     // What the window takes from the settings and the session
-    // (situation/ui/ContestiSessione.h): the copies' options (team, day
-    // shift, tables, causals), the first-movement look-up's joint-holdings
+    // (situation/ui/ContestiSessione.h): the copies' options (day shift,
+    // tables, causals; the team is cointestatario), the first-movement
+    // look-up's joint-holdings
     // rule, and the valuation's and the list's contexts (client, period,
     // work table and totals are set here).
     OpzioniSaldiIniziali saldi;

@@ -1,9 +1,10 @@
 #pragma once
 // The balances workbook export: the client's product balances are written
 // into the cells of the export workbook (.xlsx), which is made from the
-// template XK000000.xlsx of the export folder when it does not exist yet.
-// The workbook is written whole or not at all; opening it is the window's
-// business.
+// template XK000000.xlsx of the export folder when it does not exist yet,
+// and each formula of the workbook is stored with the result it gives for
+// them (where the spreadsheet engine is built in). The workbook is written
+// whole or not at all; opening it is the window's business.
 #include <QString>
 #include <vector>
 

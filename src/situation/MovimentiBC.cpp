@@ -45,7 +45,7 @@ QStringList mbcProdottiElencati()
 }
 
 int mbcAggiungi(const QString& tabella, const QString& tabMovimenti, int cliente, bool cointestati,
-                const QString& condizioneData, QVariantList binds)
+                int squadra, const QString& condizioneData, QVariantList binds)
 {
     if (!nomeTabellaValido(tabella) || !nomeTabellaValido(tabMovimenti))
         throw ErroreDati(QStringLiteral("NOME TABELLA NON VALIDO"));
@@ -57,21 +57,19 @@ int mbcAggiungi(const QString& tabella, const QString& tabMovimenti, int cliente
         segnaposto << QStringLiteral("?");
         binds << c;
     }
-    binds << cliente;
-    if (cointestati)
-        binds << cliente;
-    const QString titolare = cointestati ? QStringLiteral("(CoCliente = ? OR CoIntestato = ?)")
-                                         : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+    const MandatiSquadra titolari =
+        mandatiProdottiElencati(tabMovimenti + QStringLiteral(".MovMandato"), cliente, cointestati, squadra);
+    binds << titolari.valori;
     // Each movement once, however many holder rows its mandate has, and none
     // the table holds already (a movement dated on the period's end is in
     // the period's copy too).
     const QString sql = QStringLiteral(
         "INSERT INTO %1 SELECT %2.* FROM %2 WHERE %3"
         " AND %2.MovMandato IN (SELECT ManMandato FROM Mandati WHERE ManProdotto IN (%4))"
-        " AND %2.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %5)"
+        " AND %5"
         " AND %2.MovCodice NOT IN (SELECT MovCodice FROM %1)")
                             .arg(tabella, tabMovimenti, condizioneData.arg(tabMovimenti),
-                                 segnaposto.join(QLatin1Char(',')), titolare);
+                                 segnaposto.join(QLatin1Char(',')), titolari.sql);
     int righe = 0;
     if (!db().exec(sql, binds, &righe))
         throw ErroreDati(db().lastError());
@@ -194,18 +192,19 @@ bool mbcSomme(int dal, int al, const ContestoMovMovBC& c, ClasseMovBC classi[10]
 } // namespace
 
 int AggiungiMovProdottiElencati(const QString& tabella, const QString& tabMovimenti, int cliente, bool cointestati,
-                                int dataDa)
+                                int dataDa, int squadra)
 {
-    return mbcAggiungi(tabella, tabMovimenti, cliente, cointestati, QStringLiteral("%1.MovData BETWEEN ? AND ?"),
-                       {dataDa, dataDa + 30});
+    return mbcAggiungi(tabella, tabMovimenti, cliente, cointestati, squadra,
+                       QStringLiteral("%1.MovData BETWEEN ? AND ?"), {dataDa, dataDa + 30});
 }
 
 int AggiungiMovSuccessivi(const QString& tabella, const QString& tabMovimenti, int cliente, bool cointestati,
-                          int dataA, int oggi)
+                          int dataA, int oggi, int squadra)
 {
     if (oggi - dataA > 30)
         return 0;
-    return mbcAggiungi(tabella, tabMovimenti, cliente, cointestati, QStringLiteral("%1.MovData > ?"), {dataA});
+    return mbcAggiungi(tabella, tabMovimenti, cliente, cointestati, squadra, QStringLiteral("%1.MovData > ?"),
+                       {dataA});
 }
 
 QString PercentualeClasseMovBC(double plusMinus, double investito, double iniziale, const QString& percAss)
@@ -248,14 +247,17 @@ EsitoMovMovBC mbcCalcola(int dal, int al, const ContestoMovMovBC& c)
         clienti = MembriSquadra(c.squadra);
     QStringList codici;
     for (int cliente : clienti) {
-        const Esito copia =
-            copiaMovimentiCliente(opzioniCopiaPeriodo(c.saldi, cliente, kTabMovMovBC, false, c.cointestati, dal, al));
+        // The co-holder of the view shown by his team rule, as the
+        // situation copies him; every other client by his own holder rows.
+        OpzioniSaldiIniziali o = c.saldi;
+        o.squadra = c.cointestatario > 0 && cliente == c.cointestatario ? cliente : 0;
+        const Esito copia = copiaMovimentiCliente(
+            opzioniCopiaPeriodo(o, cliente, kTabMovMovBC, false, c.cointestati, dal, al));
         if (!copia.ok) {
             r.errore = EsitoMovMovBC::Errore::Copia;
             r.esito = copia;
             return r;
         }
-        OpzioniSaldiIniziali o = c.saldi;
         o.cliente = cliente;
         o.tabLavoro = kTabMovMovBC;
         o.tabMovimenti = c.tabMovimenti;
@@ -266,7 +268,7 @@ EsitoMovMovBC mbcCalcola(int dal, int al, const ContestoMovMovBC& c)
             return r;
         }
         try {
-            AggiungiMovProdottiElencati(kTabMovMovBC, c.tabMovimenti, cliente, c.cointestati, al);
+            AggiungiMovProdottiElencati(kTabMovMovBC, c.tabMovimenti, cliente, c.cointestati, al, o.squadra);
         } catch (const ErroreDati& e) {
             r.errore = EsitoMovMovBC::Errore::Copia;
             r.esito = Esito::fallito(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + kTabMovMovBC,

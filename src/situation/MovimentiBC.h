@@ -18,18 +18,27 @@ inline const QString kTabMovMovBC = QStringLiteral("MovMovBC");
 // Appends to a movement work table the client's movements, in the products
 // listed in the settings vitariv and tlmbank (each kept when the situation's
 // statement type keeps it), dated from dataDa to dataDa + 30. A movement the
-// table already holds is not copied again. Returns the rows added; a
-// database failure raises ErroreDati.
+// table already holds is not copied again. The mandates are the client's
+// holder rows, or with squadra above 0 those of that team's copy, as the
+// copy they join takes them (mandatiProdottiElencati,
+// situation/MovimentiSituazione.h). Returns the rows added; a database
+// failure raises ErroreDati.
 int AggiungiMovProdottiElencati(const QString& tabella, const QString& tabMovimenti, int cliente, bool cointestati,
-                                int dataDa);
+                                int dataDa, int squadra = 0);
 // The same for the movements dated after dataA, when today is at most 30
 // days after it (none otherwise): the late movements a situation counts.
 int AggiungiMovSuccessivi(const QString& tabella, const QString& tabMovimenti, int cliente, bool cointestati,
-                          int dataA, int oggi);
+                          int dataA, int oggi, int squadra = 0);
 
 struct ContestoMovMovBC {
     int cliente = 0;                // the client shown
     int squadra = 0;                // the team shown (0: none)
+    // The co-holder whose view the situation shows (0: none): his copy (its
+    // period's movements, opening rows and listed products) takes his team
+    // rule (mandatiSquadra), as the situation's copy does, so that a mandate
+    // he holds jointly under another holder reads as in the holder's own;
+    // every other client's copy takes his own holder rows.
+    int cointestatario = 0;
     bool cointestati = false;       // chkMarry
     bool netto = true;              // net amounts in the flows
     QString percAss = QStringLiteral("I");

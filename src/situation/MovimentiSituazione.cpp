@@ -56,14 +56,38 @@ Esito copiaCliente(int cliente, bool svuota, const ParametriMovCliente& p, int p
         if (!s.ok())
             return Esito::fallito(s.messaggio, s.causa);
     }
-    InserisciMovCliente(cliente, p.cointestati, p.dataA, p.oggi);
+    InserisciMovCliente(cliente, p.cointestati, p.dataA, p.oggi, p.saldi.squadra);
     return Esito::riuscito();
 }
 
-// The client's first movement day (statement-type slot 0).
+// The client's first movement day (statement-type slot 0); under a team,
+// of the mandates the team's copy takes.
 int primoMovimentoCliente(int cliente, const ParametriMovCliente& p)
 {
-    return dataPrimoMovimento(cliente, p.cointestazioni, p.saldi.tabMovimenti, filtroTipoEC(0), false);
+    const int squadra = p.saldi.squadra;
+    return dataPrimoMovimento(cliente, squadra > 0 ? p.cointestati : p.cointestazioni, p.saldi.tabMovimenti,
+                              filtroTipoEC(0), false, squadra);
+}
+
+// A team's clients (the principal, then each member once) with their first
+// movement days, and the earliest of them (today when none has one).
+struct PrimiSquadra {
+    std::vector<int> clienti, primi;
+    int primo = 0;
+};
+PrimiSquadra primiDellaSquadra(const ParametriMovCliente& p, const std::vector<int>& membri)
+{
+    PrimiSquadra r;
+    r.clienti.push_back(p.cliente);
+    for (int m : membri)
+        if (m > 0 && std::find(r.clienti.begin(), r.clienti.end(), m) == r.clienti.end())
+            r.clienti.push_back(m);
+    r.primo = p.oggi;
+    for (int c : r.clienti) {
+        r.primi.push_back(primoMovimentoCliente(c, p));
+        r.primo = std::min(r.primo, r.primi.back());
+    }
+    return r;
 }
 
 // The whole copy (every member, the opening rows, the listed products) is
@@ -592,19 +616,13 @@ EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>&
     EsitoMovCliente r;
     if (p.cliente <= 0)
         return r;
-    std::vector<int> tutti{p.cliente};
-    for (int m : membri)
-        if (m > 0 && std::find(tutti.begin(), tutti.end(), m) == tutti.end())
-            tutti.push_back(m);
     Esito e = inUnaTransazione([&] {
         // The first movements of every member first: without a period
         // option the start is the earliest of them, for all members alike.
-        std::vector<int> primi;
-        r.primoMovimento = p.oggi;
-        for (int c : tutti) {
-            primi.push_back(primoMovimentoCliente(c, p));
-            r.primoMovimento = std::min(r.primoMovimento, primi.back());
-        }
+        const PrimiSquadra primiSquadra = primiDellaSquadra(p, membri);
+        const std::vector<int>& tutti = primiSquadra.clienti;
+        const std::vector<int>& primi = primiSquadra.primi;
+        r.primoMovimento = primiSquadra.primo;
         if (periodoLibero) {
             p.dataDa = r.primoMovimento;
             p.dataSaldoIniziale = r.primoMovimento;
@@ -625,6 +643,11 @@ EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>&
     return r;
 }
 
+int PrimoMovimentoSquadra(const ParametriMovCliente& p, const std::vector<int>& membri)
+{
+    return primiDellaSquadra(p, membri).primo;
+}
+
 QString FiltraTipoEC(const QString& prodotto)
 {
     if (prodotto.isEmpty())
@@ -639,7 +662,7 @@ QString FiltraTipoEC(const QString& prodotto)
     return v.isValid() && !v.isNull() ? prodotto : QString();
 }
 
-int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi)
+int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi, int squadra)
 {
     if (oggi - dataA > 30)
         return 0;
@@ -662,23 +685,37 @@ int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi)
         segnaposto << QStringLiteral("?");
         binds << c;
     }
-    const QString titolare = cointestati ? QStringLiteral("(CoCliente = ? OR CoIntestato = ?)")
-                                         : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
-    binds << cliente;
-    if (cointestati)
-        binds << cliente;
+    // A mandate held jointly under another holder reads here as in his own
+    // situation.
+    const MandatiSquadra titolari =
+        mandatiProdottiElencati(M + QStringLiteral(".MovMandato"), cliente, cointestati, squadra);
+    binds << titolari.valori;
     // Each movement once, however many holder rows its mandate has, and none
     // the period's copy already holds.
     const QString sql = QStringLiteral(
         "INSERT INTO %1 SELECT %2.* FROM %2 WHERE %2.MovData > ?"
         " AND %2.MovMandato IN (SELECT ManMandato FROM Mandati WHERE ManProdotto IN (%3))"
-        " AND %2.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %4)"
+        " AND %4"
         " AND %2.MovCodice NOT IN (SELECT MovCodice FROM %1)")
-                            .arg(kTabMovCliente, M, segnaposto.join(QLatin1Char(',')), titolare);
+                            .arg(kTabMovCliente, M, segnaposto.join(QLatin1Char(',')), titolari.sql);
     int righe = 0;
     if (!Database::current().exec(sql, binds, &righe))
         return 0;
     return righe;
+}
+
+MandatiSquadra mandatiProdottiElencati(const QString& colonna, int cliente, bool cointestati, int squadra)
+{
+    if (squadra > 0)
+        return mandatiSquadra(colonna, cliente, squadra, cointestati);
+    MandatiSquadra m;
+    m.sql = QStringLiteral("%1 IN (SELECT CoMandato FROM Cointestatari WHERE %2)")
+                .arg(colonna, cointestati ? QStringLiteral("(CoCliente = ? OR CoIntestato = ?)")
+                                          : QStringLiteral("CoCliente = ? AND CoIntestato < 1"));
+    m.valori << cliente;
+    if (cointestati)
+        m.valori << cliente;
+    return m;
 }
 
 } // namespace vestra

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/lookups/ErroreDati.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "services/SaldiIniziali.h"
 
 namespace vestra {
@@ -33,8 +34,9 @@ struct ParametriMovCliente {
     int dataA = 0;                 // period end
     int oggi = 0;                  // today (day number)
     // The copies' and opening rows' options as the window takes them: the
-    // session's team (above 0 each member's copy follows it), day shift,
-    // the settings' tables and causals (client and work table are set here).
+    // co-holder's team (above 0 each member's copy, its opening rows and its
+    // first movement day follow it), day shift, the settings' tables and
+    // causals (client and work table are set here).
     OpzioniSaldiIniziali saldi;
     bool cointestazioni = false;   // gfCointestazioni: the first-movement look-up counts joint holdings
     // What the user simulated in the copy being replaced (rows added,
@@ -72,6 +74,10 @@ std::vector<int> MembriSquadra(int squadra);
 // listed. Without a period option (periodoLibero) the start becomes the
 // earliest first movement of the members, so nobody gets opening rows.
 EsitoMovCliente PreparaMovSquadra(ParametriMovCliente p, const std::vector<int>& membri, bool periodoLibero);
+// The team's first movement day, as PreparaMovSquadra takes it: the earliest
+// of the principal's (p.cliente) and every member's; today when none has
+// one.
+int PrimoMovimentoSquadra(const ParametriMovCliente& p, const std::vector<int>& membri);
 
 // The code when the product falls within the first statement type of the
 // settings (or that type takes every category), "" otherwise.
@@ -79,7 +85,18 @@ QString FiltraTipoEC(const QString& prodotto);
 
 // Appends to MovCliente the client's movements after the end of the
 // products listed in the VitaRiv and BancaRete settings, when the end is at
-// most 30 days back. Returns the rows added (a failing statement adds none).
-int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi);
+// most 30 days back. squadra above 0: the mandates of that team's copy
+// (mandatiSquadra, core/lookups/MovimentiCliente.h), as its period's
+// movements and opening rows take them. Returns the rows added (a failing
+// statement adds none).
+int InserisciMovCliente(int cliente, bool cointestati, int dataA, int oggi, int squadra = 0);
+
+// The mandates whose listed products' later movements a copy appends (a
+// condition on the mandate column `colonna`, and its values): with squadra
+// above 0 those of that team's copy (mandatiSquadra), as its period's
+// movements and opening rows take them; otherwise the client's holder rows
+// in his own name, or with cointestati every row naming him (as holder or
+// as real holder).
+MandatiSquadra mandatiProdottiElencati(const QString& colonna, int cliente, bool cointestati, int squadra);
 
 } // namespace vestra

@@ -371,10 +371,13 @@ void Preparazione::dettaglioMovimenti(QSqlQuery& q, ScritturaVeloce& w)
     const QString tipo = c_.tipoCausale > 0 && c_.tipoCausale < 6 ? QString::fromLatin1(kTipi[c_.tipoCausale])
                                                                   : QStringLiteral(" ");
     // Each movement once, however many holders the mandate has; ties of a
-    // day by movement code.
+    // day by movement code. The unit value is the one in the currency the
+    // row names (MovIndiceMon beside MovMonetaInd), as the movement list
+    // shows it: the euro figure (MovIndice) beside a fund's own currency
+    // would read as that currency's.
     QString sql = QStringLiteral(
                       "SELECT m.MovCodice, m.MovMandato, m.MovTipo, p.Descrizione, c.Descrizione, c.Segno,"
-                      " m.MovImporto, m.MovQuote, m.MovData, m.MovIndice, m.MovSpese, m.MovCommissioni,"
+                      " m.MovImporto, m.MovQuote, m.MovData, m.MovIndiceMon, m.MovSpese, m.MovCommissioni,"
                       " m.MovMonetaInd, m.MovIndiceCmb"
                       " FROM %1 m INNER JOIN Mandati ON Mandati.ManMandato = m.MovMandato"
                       " INNER JOIN TabProdotti p ON p.Codice = Mandati.ManProdotto"

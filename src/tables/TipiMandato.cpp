@@ -32,10 +32,19 @@ Esito PreparaTipiMandato()
 {
     const QString errore = QStringLiteral("ERRORE IN PREPARAZIONE DEI TIPI MANDATI");
     Database& d = db();
+    CreaTabTipiMand();
+    // Nothing is written when no mandate lacks its map column, nor where the
+    // mandates cannot be written (a book opened for consultation).
+    bool letto = false;
+    const QVariant senzaMappa =
+        d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Mandati WHERE ManMappa IS NULL)"), {}, &letto);
+    if (!letto || !senzaMappa.isValid())
+        return Esito::fallito(errore, d.lastError());
+    if (senzaMappa.toInt() == 0 || d.isTableReadOnly(QStringLiteral("Mandati")))
+        return Esito::riuscito();
     Transaction tr(d);
     if (!tr.active())
         return Esito::fallito(errore, d.lastError());
-    CreaTabTipiMand();
     if (!d.exec(QStringLiteral("UPDATE Mandati SET ManMappa = 'F' WHERE ManMappa IS NULL")))
         return Esito::fallito(errore, d.lastError());
     if (!tr.commit())

@@ -24,7 +24,8 @@ const QStringList& VociTipoMandato();
 
 // At every opening of the editor: the standard rows when the table is
 // empty, and "F" for every mandate whose ManMappa is Null (an empty text is
-// kept). One transaction.
+// kept), in one transaction; nothing written when no ManMappa is Null or
+// where the mandates cannot be written.
 Esito PreparaTipiMandato();
 
 // The stored row (a blank Tipo counts as 0). Raises ErroreDati.

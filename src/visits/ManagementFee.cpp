@@ -55,13 +55,25 @@ QString data(int giorno)
 Esito NormalizzaPercentualiProdotti(double percCommissioni)
 {
     Database& d = db();
+    // Nothing is written when no percentage is Null, nor where the products
+    // cannot be written (a book opened for consultation): the statement
+    // reads a Null percentage as this step would have stored it.
+    bool letto = false;
+    const QVariant nulle = d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM TabProdotti WHERE Perc1 IS NULL"
+                                                   " OR Perc2 IS NULL OR Perc3 IS NULL OR Perc4 IS NULL"
+                                                   " OR PercSpese IS NULL)"),
+                                    {}, &letto);
+    if (!letto || !nulle.isValid())
+        return Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO PRODOTTI"), d.lastError());
+    if (nulle.toInt() == 0 || d.isTableReadOnly(QStringLiteral("TabProdotti")))
+        return Esito::riuscito();
     Transaction tr(d);
     const bool ok = tr.active() && d.exec(QStringLiteral("UPDATE TabProdotti SET Perc1 = 0 WHERE Perc1 IS NULL"))
                     && d.exec(QStringLiteral("UPDATE TabProdotti SET Perc2 = 0 WHERE Perc2 IS NULL"))
                     && d.exec(QStringLiteral("UPDATE TabProdotti SET Perc3 = 0 WHERE Perc3 IS NULL"))
                     && d.exec(QStringLiteral("UPDATE TabProdotti SET Perc4 = 0 WHERE Perc4 IS NULL"))
                     && d.exec(QStringLiteral("UPDATE TabProdotti SET PercSpese = ? WHERE PercSpese IS NULL"),
-                              {double(float(percCommissioni))})
+                              {PercentualeSpeseNulla(percCommissioni)})
                     && tr.commit();
     return ok ? Esito::riuscito() : Esito::fallito(QStringLiteral("ERRORE IN AGGIORNAMENTO PRODOTTI"), d.lastError());
 }
@@ -116,11 +128,14 @@ Esito EstraiManagementFee(const OpzioniFee& opzioni, TotaliFee& totali)
     // The mandates, once for every holder row.
     const QString tipo = o.tipoElenco.trimmed();
     const bool tutte = tipoECTutti(tipo);
+    // A Null expense percentage counts as the default the window's opening
+    // stores in its place (a Null fee percentage as 0): where the products
+    // cannot be written it is still Null.
     QString sql = QStringLiteral(
         "SELECT m.ManMandato, c.CliCodice, c.CliRagsoc, p.Codice, p.Descrizione, p.Perc1, p.Perc2, p.Perc3, p.Perc4,"
-        " p.PercSpese, p.Moneta FROM Clienti c INNER JOIN Cointestatari co ON c.CliCodice = co.CoCliente"
+        " COALESCE(p.PercSpese, ?), p.Moneta FROM Clienti c INNER JOIN Cointestatari co ON c.CliCodice = co.CoCliente"
         " INNER JOIN Mandati m ON co.CoMandato = m.ManMandato INNER JOIN TabProdotti p ON m.ManProdotto = p.Codice");
-    QVariantList valori;
+    QVariantList valori{PercentualeSpeseNulla(o.percCommissioni)};
     QStringList dove;
     if (!tutte) {
         sql += QStringLiteral(" INNER JOIN TabCategorie cat ON p.Categoria = cat.Codice");

@@ -15,8 +15,15 @@
 namespace vestra {
 
 // Null fee percentages of the products become 0, a Null expense
-// percentage the default; one transaction, the default bound.
+// percentage the default; one transaction, the default bound. Nothing is
+// written when there is no Null, nor where the products cannot be written.
 Esito NormalizzaPercentualiProdotti(double percCommissioni);
+// The expense percentage stored for a Null one: the default, to single
+// precision as the setting is kept.
+inline double PercentualeSpeseNulla(double percCommissioni)
+{
+    return double(float(percCommissioni));
+}
 
 // The list emptied (PrtCorpo), as the window finds it when it opens.
 Esito SvuotaElencoFee();

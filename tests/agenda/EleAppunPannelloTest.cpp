@@ -146,6 +146,15 @@ TEST_F(EleAppunPannelloTest, ChangeStateDeleteAndMoveKeepTheStoredTime)
     w.Conferma();
     EXPECT_EQ(righe("Appuntamenti WHERE ApCliente = 100"), 3);
     EXPECT_EQ(campo("ApCausa", 100, dieci, "VIS"), QStringLiteral("causa"));
+    // Confirmed as it opened: nothing stored, the year's mark included.
+    EXPECT_EQ(campo("ApAnno", 100, dieci, "VIS"), QStringLiteral("0"));
+    EXPECT_TRUE(w.pctGest()->isHidden());
+    // A change is stored, with the mark of the year typed.
+    ASSERT_TRUE(w.SelezionaRiga(riga(w, "S", QDate(2024, 3, 10))));
+    w.ImpostaPannelloAppuntamento(1);
+    w.Txt(18)->setText(QStringLiteral("CAMBIATA"));
+    w.Conferma();
+    EXPECT_EQ(campo("ApCausa", 100, dieci, "VIS"), QStringLiteral("CAMBIATA"));
     EXPECT_EQ(campo("ApAnno", 100, dieci, "VIS"), QStringLiteral("24"));
 
     // The state menu ticks the row's state and writes the new one.

@@ -1,19 +1,30 @@
 // The client situation tells of its own client whatever situation the user
 // opens from it: another client's (from the holders of a product) or his
-// own again (from his appointment list).
+// own again (from his appointment list). The copies a co-holder's view or a
+// whole team's view makes for its prints, exports and period are the
+// view's own too.
 // Back in the first situation its caption (last visit, risk class), its
-// header and its grid are those it showed before; and the situation opened
+// header, its grid and the work tables its prints and exports read are
+// those it showed before, for the client, a co-holder or the whole team it
+// showed; and the situation opened
 // from it gives back, as it closes, the client record its opener left. The
 // book gives the first client a visit and a risk class, the other one
 // neither, so that a caption telling of the other client shows.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,28 +32,67 @@
 
 #include "agenda/ElencoAppuntamenti.h"
 #include "agenda/ui/EleAppun.h"
+#include "clients/ui/EleCli.h"
+#include "core/Impostazioni.h"
+#include "core/Percorsi.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "app/StradeSituazione.h"
 #include "core/Sessione.h"
 #include "movements/ui/MovxProd.h"
+#include "pensions/ui/Pensioni.h"
 #include "platform/db/Database.h"
+#include "platform/ini/Ini.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/ui/GesIndici.h"
+#include "support/Libro.h"
 #include "situation/ui/ModelliSituazione.h"
+#include "situation/ui/PannelloEsportaSaldi.h"
+#include "situation/ui/PannelloStampe.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Messaggi.h"
+#include "tables/ui/GesColon.h"
 
 namespace vestra::test {
 namespace {
 
-// What a situation shows of its client.
+// What a situation shows of its client, and what its prints and exports
+// read: the valued mandates (MovimentiFinti) and the copy of movements
+// they were valued from (MovCliente), row by row.
 struct Mostrato {
     QString titolo;
     QStringList testata;
     QStringList righe;
+    QStringList lette;
 };
+
+QStringList righeTabella(const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = db().query(sql);
+    while (q.next()) {
+        QStringList celle;
+        for (int i = 0; i < q.record().count(); ++i)
+            celle << q.value(i).toString();
+        out << celle.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The first row where two readings part ("" when they agree).
+std::string primaDifferenza(const QStringList& dopo, const QStringList& prima)
+{
+    for (qsizetype i = 0; i < std::max(dopo.size(), prima.size()); ++i)
+        if (dopo.value(i) != prima.value(i))
+            return QStringLiteral("row %1 of %2 reads \"%3\", was \"%4\" (of %5)")
+                .arg(i).arg(dopo.size()).arg(dopo.value(i), prima.value(i)).arg(prima.size())
+                .toStdString();
+    return {};
+}
 
 Mostrato mostrato(SitCliente* sit)
 {
@@ -52,6 +102,8 @@ Mostrato mostrato(SitCliente* sit)
         m.testata << sit->campo(i)->text();
     for (int r = 0; r < sit->modello()->rowCount(); ++r)
         m.righe << sit->modello()->riga(r).celle.join(QLatin1Char('|'));
+    m.lette = righeTabella(QStringLiteral("SELECT * FROM MovimentiFinti ORDER BY FinMandato"));
+    m.lette << righeTabella(QStringLiteral("SELECT * FROM MovCliente ORDER BY MovCodice"));
     return m;
 }
 
@@ -61,6 +113,12 @@ struct Incontrato {
     bool aperta = false;
     QString titolo;
     std::optional<int> recordAllApertura, recordAllaChiusura;
+    // The client it showed as it closed, and the risk class of the client
+    // record it left.
+    int clienteAllaChiusura = 0;
+    QString rischioAllaChiusura;
+    // Runs just before the step that opens it.
+    std::function<void()> primaDiAprire;
 };
 
 // The situation `apri` opens (not the first one, `prima`): its caption
@@ -74,14 +132,19 @@ void situazioneAperta(MenuDellaFinestra menu, SitCliente* prima, Incontrato* x,
             if (dentro)
                 dentro(altra);
             allaChiusura() = [x, altra](QDialog* d) {
-                if (d == altra)
-                    x->recordAllaChiusura = sessione().gCliente.CliCodice;
+                if (d != altra)
+                    return;
+                x->recordAllaChiusura = sessione().gCliente.CliCodice;
+                x->rischioAllaChiusura = sessione().gCliente.CliRischio.trimmed();
+                x->clienteAllaChiusura = altra->campo(1)->text().toInt();
             };
             attivazioniDate();
             menu(altra, { QStringLiteral("Uscita") });
         },
         &x->aperta, prima);
     x->recordAllApertura = sessione().gCliente.CliCodice;
+    if (x->primaDiAprire)
+        x->primaDiAprire();
     apri();
     attivazioniDate();
     allaChiusura() = nullptr;
@@ -110,6 +173,29 @@ void cointestatarioScelto(SitCliente* sit)
     clic(lista->viewport(), lista->visualItemRect(voce).center());
     prova::finche([sit, calcoli] { return sit->calcoli() > calcoli; });
     prova::calma();
+}
+
+// The team the first client belongs to (the test book's, with the other
+// client).
+constexpr int kSquadra = 1;
+
+// The whole team of the situation's client: "Varie..." > "Componenti del
+// Gruppo" (while the team is shown, a click on its number beside
+// "gruppo"), "&GRUPPO" in the members' list; the situation values the team.
+void squadraScelta(MenuDellaFinestra menu, SitCliente* sit)
+{
+    bool elenco = false;
+    const int calcoli = sit->calcoli();
+    quandoApre<EleCli>([](EleCli* e) { premi(e, QStringLiteral("&GRUPPO")); }, &elenco);
+    if (sit->campo(1)->text().trimmed().isEmpty())
+        clic(sit->findChild<QLabel*>(QStringLiteral("lbTeam")));
+    else
+        menu(sit, { QStringLiteral("Varie..."), QStringLiteral("Componenti del Gruppo") });
+    attivazioniDate();
+    ASSERT_TRUE(elenco) << "no members' list";
+    ASSERT_TRUE(prova::finche([sit, calcoli] { return sit->calcoli() > calcoli; })) << "the team was not valued";
+    prova::calma();
+    ASSERT_EQ(sit->campo(2)->text().toStdString(), "GRUPPO " + std::to_string(kSquadra));
 }
 
 void titolariDelProdotto(MenuDellaFinestra menu, SitCliente* sit, int altro, Incontrato* x,
@@ -175,6 +261,10 @@ struct Strada {
     bool cointestatarioPrima = false;
     // The situation it opens moves to another client before it closes.
     bool spostataDentro = false;
+    // It opens another window, no situation.
+    bool senzaSituazione = false;
+    // The first situation shows its client's whole team first.
+    bool squadraPrima = false;
 };
 
 const Strada kStrade[] = {
@@ -203,6 +293,27 @@ const Strada kStrade[] = {
             titolariDelProdotto(menu, sit, altro, x, {});
         },
         true, true },
+    // The first situation shows the client's whole team, whose code box is
+    // empty.
+    { "TheHoldersOfAProductSeenFromTheTeam",
+        [](MenuDellaFinestra menu, SitCliente* sit, int altro, Incontrato* x) {
+            titolariDelProdotto(menu, sit, altro, x, {});
+        },
+        true, false, false, false, true },
+    // "Varie..." > "Fondi Pensione" and its "Uscita": the pension funds
+    // borrow the co-holder shown and give him back.
+    { "ThePensionFundsSeenFromACoHolder",
+        [](MenuDellaFinestra menu, SitCliente* sit, int, Incontrato* x) {
+            quandoApre<Pensioni>(
+                [menu](Pensioni* p) {
+                    attivazioniDate();
+                    menu(p, { QStringLiteral("Uscita") });
+                },
+                &x->aperta);
+            menu(sit, { QStringLiteral("Varie..."), QStringLiteral("Fondi Pensione") });
+            attivazioniDate();
+        },
+        false, true, false, true },
     // "Varie..." > "Imposta Appuntamento": the list of the client's own
     // appointments; a double click on his code opens his situation again.
     { "TheAppointmentList",
@@ -234,8 +345,9 @@ const Strada kStrade[] = {
         },
         false },
 };
-class ClienteDellaSituazione : public ProgrammaProva,
-                               public ::testing::WithParamInterface<std::tuple<int, Riattivazione>> {
+// The book of these tests: the first client, another one holding a product
+// of his, and a third one, co-holder of a mandate of each.
+class LibroDellaSituazione : public ProgrammaProva {
 protected:
     void SetUp() override
     {
@@ -263,7 +375,9 @@ protected:
         ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData) VALUES (?, ?)"),
             { kCliente, dayNumber(QDate(2025, 11, 17)) }));
         // A third client, with a risk class of his own, co-holder of a
-        // mandate of each.
+        // mandate of each: of the first client's jointly, under him (his
+        // own situation leaves it out, his co-holder view lists it), of the
+        // other one's in his own name too.
         const int terzo
             = db().scalar(QStringLiteral("SELECT MAX(CliCodice) FROM Clienti WHERE CliCodice NOT IN (?, ?)"),
                       { kCliente, m_altro })
@@ -283,8 +397,10 @@ protected:
             ASSERT_FALSE(mandato.isEmpty()) << "no mandate of client " << cliente << " alone";
             ASSERT_TRUE(
                 db().exec(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato,"
-                                         " CoChiuso) VALUES (?, ?, 0, 'N')"),
-                    { mandato, terzo }));
+                                         " CoChiuso) VALUES (?, ?, ?, 'N')"),
+                    { mandato, terzo, cliente == kCliente ? kCliente : 0 }));
+            if (cliente == kCliente)
+                m_congiunto = mandato.trimmed();
         }
         // The client's appointment, in his list from today.
         ASSERT_NO_FATAL_FAILURE(appuntamentoDelCliente(kCliente));
@@ -297,14 +413,29 @@ protected:
     }
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }
 
+    // The test book's team, when it has none: the first client and the
+    // other one.
+    void squadraNelLibro()
+    {
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Squadre")).toInt() == 0)
+            Libro::squadra(kSquadra, { kCliente, m_altro });
+    }
+
     int m_altro = 0;
+    QString m_congiunto;   // the first client's mandate the third one holds jointly
 };
+
+class ClienteDellaSituazione : public LibroDellaSituazione,
+                               public ::testing::WithParamInterface<std::tuple<int, Riattivazione>> {};
 
 TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
 {
     const auto [indice, attivazione] = GetParam();
     const Strada& strada = kStrade[indice];
     riattivazione() = attivazione;
+    if (strada.squadraPrima) {
+        ASSERT_NO_FATAL_FAILURE(squadraNelLibro());
+    }
     std::optional<Mostrato> prima, dopo;
     Incontrato x;
     bool aperta = false;
@@ -314,6 +445,8 @@ TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
             prova::calma();
             if (strada.cointestatarioPrima)
                 cointestatarioScelto(sit);
+            if (strada.squadraPrima)
+                squadraScelta(&voce, sit);
             prima = mostrato(sit);
             strada.percorri(&voce, sit, m_altro, &x);
             attivazioniDate();
@@ -339,17 +472,133 @@ TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
             << prima->titolo.toStdString();
     }
     ASSERT_FALSE(prima->righe.isEmpty()) << "nothing valued";
-    ASSERT_TRUE(x.aperta) << "no situation from the road; " << messaggi().toStdString();
+    ASSERT_TRUE(x.aperta) << "no window from the road; " << messaggi().toStdString();
     if (strada.diAltroCliente) {
         EXPECT_FALSE(x.titolo.contains(QStringLiteral("ultima visita"))) << x.titolo.toStdString();
         EXPECT_FALSE(x.titolo.contains(QStringLiteral("Risc."))) << x.titolo.toStdString();
     }
-    ASSERT_TRUE(x.recordAllApertura && x.recordAllaChiusura) << "the situation was not seen closing";
-    if (!strada.spostataDentro) {
+    ASSERT_TRUE(strada.senzaSituazione || (x.recordAllApertura && x.recordAllaChiusura))
+        << "the situation was not seen closing";
+    if (strada.senzaSituazione) {
+    } else if (!strada.spostataDentro) {
         EXPECT_EQ(*x.recordAllaChiusura, *x.recordAllApertura)
             << "the situation did not give back the client record its opener left";
+    } else {
+        // Moved to another client there: his record stays, for the opener
+        // to follow him.
+        EXPECT_EQ(*x.recordAllaChiusura, x.clienteAllaChiusura)
+            << "the situation gave back its opener's record though the user moved to another client there";
     }
+    if (strada.cointestatarioPrima) {
+        // The co-holder view lists the mandate he holds jointly under the
+        // first client, which his own view leaves out.
+        EXPECT_TRUE(prima->righe.join('\n').contains(m_congiunto)) << "the joint mandate is not listed";
+    }
+    ASSERT_FALSE(prima->lette.isEmpty());
     EXPECT_EQ(dopo->titolo.toStdString(), prima->titolo.toStdString());
+    EXPECT_EQ(dopo->testata.join('|').toStdString(), prima->testata.join('|').toStdString());
+    EXPECT_EQ(dopo->righe.join('\n').toStdString(), prima->righe.join('\n').toStdString());
+    EXPECT_EQ(primaDifferenza(dopo->lette, prima->lette), "")
+        << "a print or an export reads other rows than the view was made of";
+}
+
+// A situation of the same client opened over his own (from his appointment
+// list) reads his record afresh: a risk class stored meanwhile (say from
+// another workstation) shows there. As it closes it leaves that record,
+// not the older one its opener held, and the first situation tells the new
+// class too.
+class RecordDellaSituazione : public LibroDellaSituazione {};
+
+TEST_F(RecordDellaSituazione, ASituationOfTheSameClientLeavesHisRecordAsItReadIt)
+{
+    const Strada* strada = nullptr;
+    for (const Strada& s : kStrade)
+        if (std::string(s.nome) == "TheAppointmentList")
+            strada = &s;
+    ASSERT_NE(strada, nullptr);
+    Incontrato x;
+    x.primaDiAprire = [] {
+        ASSERT_TRUE(db().exec(QStringLiteral("UPDATE Clienti SET CliRischio = 'A', CliRischioData = ?"
+                                             " WHERE CliCodice = ?"),
+            { dayNumber(QDate(2025, 6, 30)), kCliente }));
+    };
+    std::optional<Mostrato> dopo;
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            strada->percorri(&voce, sit, m_altro, &x);
+            attivazioniDate();
+            prova::calma();
+            dopo = mostrato(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(x.aperta && dopo) << "no situation from the appointment list; " << messaggi().toStdString();
+    EXPECT_TRUE(x.titolo.contains(QStringLiteral("Risc.= A - 30/06/25"))) << x.titolo.toStdString();
+    EXPECT_EQ(x.rischioAllaChiusura.toStdString(), "A")
+        << "the situation gave back its opener's older record of the same client";
+    EXPECT_TRUE(dopo->titolo.contains(QStringLiteral("Risc.= A - 30/06/25"))) << dopo->titolo.toStdString();
+}
+
+// The situation opened from the check values the check's own copy of the
+// client's movements, here of the check's statement type (equity funds
+// only). The client picked again in his visit-matching list changes
+// nothing: after another client's situation ran over the work tables, the
+// situation works out the same view again, from the check's copy, not a
+// copy of every mandate from the book.
+TEST_F(RecordDellaSituazione, TheClientPickedAgainInHisListKeepsTheCopyOfTheCheck)
+{
+    modificaImpostazioni().gasTipoEC[4] = QStringLiteral("SOLOAZ");
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO TabTipoEC (Codice, Categoria) VALUES ('SOLOAZ', 'AZI')")));
+    ASSERT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Cointestatari INNER JOIN Mandati ON ManMandato"
+                                         " = CoMandato INNER JOIN TabProdotti ON Codice = ManProdotto"
+                                         " WHERE CoCliente = ? AND Categoria <> 'AZI'"),
+                  { kCliente })
+                  .toInt(),
+        0)
+        << "the client holds equity funds only";
+    ASSERT_TRUE(db().exec(
+        QStringLiteral("UPDATE Clienti SET CliAbbinamento = 7 WHERE CliCodice IN (?, ?)"), { kCliente, m_altro }));
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (7, ?), (7, ?)"),
+        { kCliente, m_altro }));
+    std::optional<Mostrato> prima, dopo;
+    Incontrato x;
+    bool aperta = false, elenco = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            prima = mostrato(sit);
+            quandoApre<EleCli>(
+                [](EleCli* e) {
+                    QListWidget* l = e->Lista1();
+                    for (int i = 0; i < l->count(); ++i)
+                        if (l->item(i)->text().left(6).trimmed().toInt() == kCliente) {
+                            l->scrollToItem(l->item(i));
+                            clic(l->viewport(), l->visualItemRect(l->item(i)).center());
+                        }
+                    premi(e, QStringLiteral("&CONFERMA"));
+                },
+                &elenco);
+            voce(sit, { QStringLiteral("Varie..."), QStringLiteral("Elenco abbinati per visita") });
+            attivazioniDate();
+            titolariDelProdotto(&voce, sit, m_altro, &x, {});
+            attivazioniDate();
+            prova::calma();
+            dopo = mostrato(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(elenco) << "no visit-matching list";
+    ASSERT_TRUE(x.aperta && prima && dopo) << "no situation from the holders; " << messaggi().toStdString();
     EXPECT_EQ(dopo->testata.join('|').toStdString(), prima->testata.join('|').toStdString());
     EXPECT_EQ(dopo->righe.join('\n').toStdString(), prima->righe.join('\n').toStdString());
 }
@@ -361,6 +610,370 @@ INSTANTIATE_TEST_SUITE_P(Strade, ClienteDellaSituazione,
         return std::string(kStrade[std::get<0>(i.param)].nome)
             + (std::get<1>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
                                                                     : "_ActivatedAsAWindowManagerDoes");
+    });
+
+// The whole team shown, and a unit value of a product its mandates hold
+// typed from there ("Impostazioni..." > "Indici dei Titoli"): back in the
+// team view its figures, and the rows its prints and exports read, are the
+// team's with that unit value, as "&GRUPPO" pressed again works them out.
+class SquadraDellaSituazione : public LibroDellaSituazione,
+                               public ::testing::WithParamInterface<Riattivazione> {};
+
+TEST_P(SquadraDellaSituazione, TheTeamViewFollowsAUnitValueTypedOverIt)
+{
+    riattivazione() = GetParam();
+    ASSERT_NO_FATAL_FAILURE(squadraNelLibro());
+    std::optional<Mostrato> prima, dopo, nuova;
+    bool aperta = false, indici = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            squadraScelta(&voce, sit);
+            prima = mostrato(sit);
+            const QStringList prodotti
+                = righeTabella(QStringLiteral("SELECT DISTINCT FinProdottoCod FROM MovimentiFinti"));
+            quandoApre<GesIndici>(
+                [&](GesIndici* g) {
+                    int r = -1;
+                    for (int i = 0; i < int(g->modello()->righe().size()) && r < 0; ++i)
+                        if (prodotti.contains(g->modello()->righe()[i].codice.trimmed()))
+                            r = i;
+                    if (r < 0) {
+                        ADD_FAILURE() << "no product of the team among the unit values";
+                        premi(g, QStringLiteral("&USCITA"));
+                    } else {
+                        // Its confirm closes the window.
+                        valoreNellaCella(g, r, QStringLiteral("123,45"));
+                    }
+                },
+                &indici);
+            voce(sit, { QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli") });
+            attivazioniDate();
+            prova::calma();
+            dopo = mostrato(sit);
+            squadraScelta(&voce, sit);
+            nuova = mostrato(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(indici) << "no unit values";
+    ASSERT_TRUE(prima && dopo && nuova);
+    EXPECT_NE(nuova->righe, prima->righe) << "the unit value typed changed nothing";
+    EXPECT_EQ(dopo->testata.join('|').toStdString(), nuova->testata.join('|').toStdString());
+    EXPECT_EQ(dopo->righe.join('\n').toStdString(), nuova->righe.join('\n').toStdString());
+    EXPECT_EQ(primaDifferenza(dopo->lette, nuova->lette), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Attivazioni, SquadraDellaSituazione,
+    ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
+    [](const ::testing::TestParamInfo<Riattivazione>& i) {
+        return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
+                                                                   : "ActivatedAsAWindowManagerDoes");
+    });
+
+// The third client holding nothing but the first client's mandate he holds
+// jointly under him: his co-holder view lists that mandate alone, and
+// whatever of it a copy of the view leaves out is missed.
+class CopieDellaVista : public LibroDellaSituazione {
+protected:
+    void SetUp() override
+    {
+        LibroDellaSituazione::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente = ? AND TRIM(CoMandato) <> ?"),
+            { gCointestatario, m_congiunto }));
+        m_prodotto = db().scalar(QStringLiteral("SELECT TRIM(ManProdotto) FROM Mandati WHERE TRIM(ManMandato) = ?"),
+                             { m_congiunto })
+                         .toString();
+        m_codiceCongiunto = db().scalar(QStringLiteral("SELECT ManMandato FROM Mandati WHERE TRIM(ManMandato) = ?"),
+                                    { m_congiunto })
+                                .toString();
+        ASSERT_FALSE(m_prodotto.isEmpty());
+        // No dialog asks for a printer.
+        report::print_script::clear();
+        report::print_script::setCartella(m_env->root());
+        report::print_script::setStampanti({ QStringLiteral("Ufficio") }, QStringLiteral("Ufficio"));
+        modificaImpostazioni().gsTipoStampa = QStringLiteral("D");
+    }
+    void TearDown() override
+    {
+        shell::impostaApritore({});
+        LibroDellaSituazione::TearDown();
+    }
+    // A deposit in the joint mandate on `giorno`, 1,000.00 for 10 units.
+    void depositoNelCongiunto(const QDate& giorno)
+    {
+        Libro libro;
+        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        libro.movimento(m_codiceCongiunto, QStringLiteral("VER"), dayNumber(giorno), 1000, 10);
+    }
+    // The joint mandate's stored movements dated from `da` to `a`.
+    int movimentiDelCongiunto(const QDate& da, const QDate& a) const
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE TRIM(MovMandato) = ?"
+                                          " AND MovData >= ? AND MovData < ?"),
+                       { m_congiunto, dayNumber(da), dayNumber(a) + 1 })
+            .toInt();
+    }
+    // The joint mandate's movements by good/bad class as the situation's
+    // print makes them ("Stampe..." > "7) Stampa Buoni/Cattivi",
+    // "Differenziale" ticked from the period's start, "CONFERMA"): each row
+    // by its kind (an opening row, made up under a code of its own, or a
+    // stored movement), day, causal, amount, units, fees and commissions.
+    QStringList movimentiPerClasse(SitCliente* sit) const
+    {
+        EXPECT_TRUE(db().exec(QStringLiteral("DELETE FROM MovMovBC")));
+        voce(sit, { QStringLiteral("Stampe..."), QStringLiteral("7) Stampa Buoni/Cattivi") });
+        PannelloStampe* p = sit->pannelloStampe();
+        if (!p->isVisible()) {
+            ADD_FAILURE() << "no good/bad print panel; " << messaggi().toStdString();
+            return {};
+        }
+        if (!p->chkMovBC->isChecked())
+            clic(p->chkMovBC, QPoint(8, p->chkMovBC->height() / 2));
+        EXPECT_TRUE(p->chkMovBC->isChecked()) << "the period's movements are not ticked";
+        clic(p->cmdUltVis[1]);
+        clic(p->PrtSI);
+        attivazioniDate();
+        QStringList righe;
+        QSqlQuery q = db().query(
+            QStringLiteral("SELECT MovCodice > ?, CAST(MovData AS INTEGER), MovCausale, MovImporto, MovQuote,"
+                           " MovSpese, MovCommissioni FROM MovMovBC WHERE TRIM(MovMandato) = ?"
+                           " ORDER BY MovData, MovCausale, MovImporto, MovQuote"),
+            { kBaseLavoro, m_congiunto });
+        while (q.next()) {
+            QStringList celle{ q.value(0).toBool() ? QStringLiteral("opening") : QStringLiteral("stored") };
+            for (int i = 1; i < 7; ++i)
+                celle << q.value(i).toString();
+            righe << celle.join(QLatin1Char('|'));
+        }
+        return righe;
+    }
+    QString m_prodotto;         // the joint mandate's product
+    QString m_codiceCongiunto;  // its code as stored
+};
+
+// The joint mandate's movements by good/bad class over 2024, printed from
+// the first client's own view and then from the co-holder's: alike row by
+// row, its opening rows at the start and, its product listed as a policy,
+// its movements of the 30 days after the end included.
+TEST_F(CopieDellaVista, TheCoHoldersMovementsByGoodBadClassReadTheJointMandateAsItsHoldersDo)
+{
+    ScriviIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi"),
+        QStringLiteral("S"));
+    modificaImpostazioni().gsVitaRiv = m_prodotto + QLatin1Char('|');
+    // Deposits before the year and within 30 days after it.
+    ASSERT_NO_FATAL_FAILURE(depositoNelCongiunto(QDate(2023, 6, 15)));
+    ASSERT_NO_FATAL_FAILURE(depositoNelCongiunto(QDate(2025, 1, 15)));
+    ASSERT_GT(movimentiDelCongiunto(QDate(2024, 1, 1), QDate(2024, 12, 31)), 0)
+        << "the joint mandate does not move in 2024";
+    std::optional<QStringList> delTitolare, delCointestatario;
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            // Maximized from its title bar: at its first size the panel's
+            // lower part, with the period's movements, falls outside it.
+            sit->setWindowState(sit->windowState() | Qt::WindowMaximized);
+            prova::finche([sit] { return sit->isMaximized(); });
+            periodoScelto(sit, "cmdData_0", kPeriodoAnno, "2024");
+            delTitolare = movimentiPerClasse(sit);
+            cointestatarioScelto(sit);
+            delCointestatario = movimentiPerClasse(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(delTitolare && delCointestatario);
+    const QString titolare = delTitolare->join(QLatin1Char('\n'));
+    EXPECT_TRUE(titolare.contains(QStringLiteral("opening|"))) << titolare.toStdString();
+    EXPECT_TRUE(titolare.contains(QStringLiteral("stored|%1|VER|1000|10|").arg(dayNumber(QDate(2025, 1, 15)))))
+        << titolare.toStdString();
+    EXPECT_EQ(delCointestatario->join(QLatin1Char('\n')).toStdString(), titolare.toStdString());
+}
+
+// A figure of a line of the balances export ("…;Versato;1.234,50;…"): the
+// number after the label `etichetta`.
+double cifraCsv(const QString& riga, const QString& etichetta)
+{
+    const QStringList campi = riga.split(QLatin1Char(';'));
+    const qsizetype i = campi.indexOf(etichetta);
+    if (i < 0 || i + 1 >= campi.size())
+        return -1;
+    return QString(campi[i + 1]).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+// The balances export of the co-holder's view ("Esporta", CSV, "ESPORTA"):
+// its totals line sums what the joint mandate, the one mandate the view
+// lists, took in and paid out up to the end, in the view's amounts.
+TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
+{
+    const QString cartella = m_env->root() + QStringLiteral("saldi");
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString ini = percorsi().gsFileIni;
+    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
+    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
+    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+    shell::impostaApritore([](const QUrl&) { return true; });
+    QString testo;
+    int fine = 0;
+    bool lordo = false, aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            cointestatarioScelto(sit);
+            EXPECT_EQ(rigaDelMandato(sit), rigaDelMandato(sit, m_congiunto)) << "the view lists another mandate";
+            fine = dayNumber(QDate(sit->campo(8)->text().toInt(), sit->campo(7)->text().toInt(),
+                sit->campo(6)->text().toInt()));
+            lordo = sessione().gsNettoLordo != QLatin1String("N");
+            voce(sit, { QStringLiteral("Esporta") });
+            PannelloEsportaSaldi* pannello = sit->pannelloEspSaldi();
+            if (!pannello->isVisible()) {
+                ADD_FAILURE() << "no balances export";
+            } else {
+                clic(pannello->optTipo[1]);
+                const QString file = pannello->lbFilxls->text();
+                QFile::remove(file);
+                clic(pannello->cmdExcel[1]);
+                QFile f(file);
+                if (f.open(QIODevice::ReadOnly))
+                    testo = QString::fromUtf8(f.readAll());
+                else
+                    ADD_FAILURE() << "no file " << file.toStdString() << "; " << messaggi().toStdString();
+            }
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_GT(fine, 0);
+    const QStringList righe = testo.split(QStringLiteral("\r\n"));
+    ASSERT_GE(righe.size(), 2) << testo.toStdString();
+    // What the joint mandate's stored movements took in and paid out.
+    const QString importo = lordo ? QStringLiteral("m.MovImporto")
+                                  : QStringLiteral("m.MovImporto - IFNULL(m.MovSpese, 0) - IFNULL(m.MovCommissioni, 0)");
+    QSqlQuery q = db().query(
+        QStringLiteral("SELECT SUM(CASE WHEN c.Segno = '+' AND UPPER(c.Tipo) = 'V' THEN %1 ELSE 0 END),"
+                       " SUM(CASE WHEN c.Segno = '-' AND UPPER(c.Tipo) = 'P' THEN %1 ELSE 0 END)"
+                       " FROM Movimenti m INNER JOIN TabCausali c ON c.Codice = m.MovCausale"
+                       " WHERE TRIM(m.MovMandato) = ? AND m.MovData <= ?")
+            .arg(importo),
+        { m_congiunto, fine });
+    ASSERT_TRUE(q.next());
+    ASSERT_GT(q.value(0).toDouble(), 0) << "the joint mandate takes nothing in";
+    EXPECT_NEAR(cifraCsv(righe[1], QStringLiteral("Versato")), q.value(0).toDouble(), 0.005) << righe[1].toStdString();
+    EXPECT_NEAR(cifraCsv(righe[1], QStringLiteral("Prelev.")), q.value(1).toDouble(), 0.005) << righe[1].toStdString();
+}
+
+// The co-holder's view given option 0 of the date picker (from the first
+// movement): it starts on the joint mandate's first movement, as the view
+// lists it, and shows what it showed when it started there.
+TEST_F(CopieDellaVista, TheCoHoldersViewFromTheFirstMovementStartsOnTheJointMandates)
+{
+    const QDate primo = dateFromDayNumber(
+        db().scalar(QStringLiteral("SELECT CAST(MIN(MovData) AS INTEGER) FROM Movimenti WHERE TRIM(MovMandato) = ?"),
+              { m_congiunto })
+            .toInt());
+    std::optional<Mostrato> spostata, daCapo;
+    bool aperta = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            cointestatarioScelto(sit);
+            spostata = mostrato(sit);
+            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+            daCapo = mostrato(sit);
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(spostata && daCapo);
+    const QString inizio = daCapo->testata.mid(2, 3).join(QLatin1Char('/'));
+    EXPECT_EQ(inizio.toStdString(), primo.toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+    // Moved to the co-holder without a period option, the view started there.
+    if (spostata->testata.mid(2, 3) == daCapo->testata.mid(2, 3)) {
+        EXPECT_EQ(daCapo->righe.join('\n').toStdString(), spostata->righe.join('\n').toStdString());
+    }
+}
+
+// The whole team over a year that starts after a member's first movement
+// and before the first client's ("Varie..." > "Componenti del Gruppo" >
+// "&GRUPPO"), then "Impostazioni..." > "Layout della griglia", "&CONFERMA":
+// the team's grid, its opening column included, reads as "&GRUPPO"
+// pressed again shows it.
+class LayoutDellaSquadra : public LibroDellaSituazione,
+                           public ::testing::WithParamInterface<Riattivazione> {};
+
+TEST_P(LayoutDellaSquadra, TheTeamViewAfterALayoutChangeReadsAsTheTeamValuedAgain)
+{
+    riattivazione() = GetParam();
+    ASSERT_NO_FATAL_FAILURE(squadraNelLibro());
+    // The year of the first client's first movement; a member's mandate
+    // moving a month before it.
+    const int primo = dataPrimoMovimento(kCliente, sessione().gfCointestazioni, percorsi().gsTabMovimenti,
+        filtroTipoEC(0), false);
+    const int anno = dateFromDayNumber(primo).year();
+    const QString membro = db().scalar(QStringLiteral(
+                                           "SELECT MIN(CoMandato) FROM Cointestatari WHERE CoIntestato < 1"
+                                           " AND CoCliente IN (SELECT Cliente FROM Squadre WHERE Squadra = ?"
+                                           " AND Cliente <> ?) AND CoMandato NOT IN"
+                                           " (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"),
+        { kSquadra, kCliente, kCliente })
+                               .toString();
+    ASSERT_FALSE(membro.isEmpty()) << "no member holds a mandate of his own";
+    {
+        Libro libro;
+        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        libro.movimento(membro, QStringLiteral("VER"), dayNumber(QDate(anno - 1, 12, 1)), 1000, 10);
+    }
+    std::optional<Mostrato> dopo, nuova;
+    bool aperta = false, colonne = false, saldoIniziale = false;
+    quandoApre<SitCliente>(
+        [&](SitCliente* sit) {
+            prova::finche([sit] { return sit->calcoli() > 0; });
+            prova::calma();
+            periodoScelto(sit, "cmdData_0", kPeriodoAnno, QByteArray::number(anno).constData());
+            squadraScelta(&voce, sit);
+            quandoApre<GesColon>([](GesColon* g) { premi(g, QStringLiteral("&CONFERMA")); }, &colonne);
+            voce(sit, { QStringLiteral("Impostazioni..."), QStringLiteral("Layout della griglia") });
+            attivazioniDate();
+            prova::calma();
+            dopo = mostrato(sit);
+            squadraScelta(&voce, sit);
+            nuova = mostrato(sit);
+            saldoIniziale = sit->modello()->layout().saldoIniziale;
+            voce(sit, { QStringLiteral("Uscita") });
+        },
+        &aperta);
+    apriSituazione(kCliente);
+    attivazioniDate();
+    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(colonne) << "no column layouts";
+    ASSERT_TRUE(dopo && nuova);
+    EXPECT_TRUE(saldoIniziale) << "the team's year shows no opening column";
+    EXPECT_EQ(dopo->testata.join('|').toStdString(), nuova->testata.join('|').toStdString());
+    EXPECT_EQ(dopo->righe.join('\n').toStdString(), nuova->righe.join('\n').toStdString());
+    EXPECT_EQ(primaDifferenza(dopo->lette, nuova->lette), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Attivazioni, LayoutDellaSquadra,
+    ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
+    [](const ::testing::TestParamInfo<Riattivazione>& i) {
+        return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
+                                                                   : "ActivatedAsAWindowManagerDoes");
     });
 
 } // namespace

@@ -4,8 +4,11 @@
 // entry strip and its grids reaching as far as they did before. The limits
 // window itself opens with its mandates' columns whole, on each road to it
 // and each screen size users have. Walked by keys and clicks from the main
-// frame, offscreen and under a window manager.
+// frame, offscreen and under a window manager. Whatever window covered it
+// for a while, the check shows every heading, band, panel and grid it
+// showed before.
 #include <QApplication>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,6 +271,164 @@ TEST_F(ControlloIntero, RestoredByTheFramesButtonItFillsTheFramesNormalAreaAndMa
     prova::finche([&] { return sub->isMaximized() && portata(ck) == intera; });
     EXPECT_TRUE(sub->isMaximized());
     EXPECT_EQ(portata(ck), intera);
+}
+
+// What the check shows: its named labels, bands, panels and grids on show,
+// each with the text it shows when it has one; `dove`: each where it lies
+// in the check as well.
+QStringList mostrati(CkPersCl* ck, bool dove = false)
+{
+    QStringList v;
+    for (QFrame* w : ck->findChildren<QFrame*>()) {
+        if (w->objectName().isEmpty() || !w->isVisible() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        QString t = w->objectName();
+        if (const auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty())
+            t += QStringLiteral(" \"") + l->text() + QLatin1Char('"');
+        if (dove) {
+            const QPoint p = w->mapTo(ck, QPoint(0, 0));
+            t += QStringLiteral(" at %1,%2 %3x%4").arg(p.x()).arg(p.y()).arg(w->width()).arg(w->height());
+        }
+        v << t;
+    }
+    v.sort();
+    return v;
+}
+
+// A window over the check, or the frame changed under it, on each road that
+// covers it for a while: the frame maximised and at its normal size, the
+// check on its client alone, with its client list or its parameters shown.
+// Once it has gone the check shows every label, band, panel and grid it
+// showed before, where it showed it: the heading over the portfolio's
+// totals too.
+TEST_F(ControlloIntero, WhatTheCheckShowedBeforeAWindowCoveredItItShowsAfter)
+{
+    enum class Strada {
+        LimitiSenzaCliente,
+        LimitiConCliente,
+        LimitiConfermati,
+        RipristinoEMassimo,
+        CorniceNormaleEMassima
+    };
+    enum class Pannello { Nessuno, Elenco, Parametri };
+    struct Caso {
+        const char* nome;
+        bool corniceMassimizzata;
+        Strada strada;
+        Pannello pannello = Pannello::Nessuno;
+    };
+    const Caso casi[] = {
+        {"\"Imposta Cliente\", \"&USCITA\", frame maximised", true, Strada::LimitiSenzaCliente},
+        {"\"Imposta Cliente\", a client, \"&USCITA\", frame maximised", true, Strada::LimitiConCliente},
+        {"\"Imposta Cliente\", a client confirmed, \"&USCITA\", frame maximised", true, Strada::LimitiConfermati},
+        {"\"Imposta Cliente\", \"&USCITA\", frame at its normal size", false, Strada::LimitiSenzaCliente},
+        {"\"Imposta Cliente\", a client, \"&USCITA\", frame at its normal size", false, Strada::LimitiConCliente},
+        {"\"Imposta Cliente\", a client confirmed, \"&USCITA\", frame at its normal size", false,
+         Strada::LimitiConfermati},
+        {"the restore button in the frame's menu bar, maximised again, frame maximised", true,
+         Strada::RipristinoEMassimo},
+        {"the restore button in the frame's menu bar, maximised again, frame at its normal size", false,
+         Strada::RipristinoEMassimo},
+        {"the frame at its normal size, then maximised again", true, Strada::CorniceNormaleEMassima},
+        {"the client list, \"Imposta Cliente\", a client confirmed, \"&USCITA\", frame maximised", true,
+         Strada::LimitiConfermati, Pannello::Elenco},
+        {"the client list, \"Imposta Cliente\", a client confirmed, \"&USCITA\", frame at its normal size", false,
+         Strada::LimitiConfermati, Pannello::Elenco},
+        {"the parameters, \"Imposta Cliente\", a client confirmed, \"&USCITA\", frame maximised", true,
+         Strada::LimitiConfermati, Pannello::Parametri},
+        {"the parameters, \"Imposta Cliente\", a client confirmed, \"&USCITA\", frame at its normal size", false,
+         Strada::LimitiConfermati, Pannello::Parametri},
+    };
+    // A second client with limits of his own: the check lists its clients.
+    eseguiNelLibro({"INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpPercPrfMax, PpPercRendim,"
+                    " PpPercVarian, PpData, PpOut) SELECT MIN(CoCliente), '   z', -3, 6, 4, 6, 0, ' '"
+                    " FROM Cointestatari WHERE CoCliente <> 1"});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        avviaCornice(c.corniceMassimizzata);
+        ASSERT_FALSE(HasFatalFailure());
+        CkPersCl* ck = apriControllo();
+        ASSERT_NE(ck, nullptr);
+        suCliente(ck, kCliente);
+        prova::calma();
+        if (c.pannello == Pannello::Nessuno) {
+            ASSERT_TRUE(mostrati(ck).contains(QStringLiteral("LbTitolo(2) \"PERFORMANCE ASSOLUTA\"")))
+                << mostrati(ck).join(QLatin1Char('|')).toStdString();
+        }
+        if (c.pannello == Pannello::Elenco) {
+            menu(ck, {QStringLiteral("Elenco")});
+            ASSERT_TRUE(prova::finche([ck] { return ck->PctGrdCli()->isVisible(); }));
+        }
+        if (c.pannello == Pannello::Parametri) {
+            menu(ck, {QStringLiteral("Utilità..."), QStringLiteral("Parameti")});
+            ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+        }
+        prova::calma();
+        const QStringList prima = mostrati(ck), primaDove = mostrati(ck, true);
+        const QSize dimensioni = ck->size();
+        auto* sub = qobject_cast<QMdiSubWindow*>(ck->parentWidget());
+        ASSERT_NE(sub, nullptr);
+
+        switch (c.strada) {
+        case Strada::LimitiSenzaCliente:
+        case Strada::LimitiConCliente:
+        case Strada::LimitiConfermati: {
+            PersPort* limiti = c.strada == Strada::LimitiSenzaCliente ? limitiDaFunzioni() : limitiDalMenu();
+            ASSERT_NE(limiti, nullptr);
+            QPointer<PersPort> aperta(limiti);
+            if (c.strada != Strada::LimitiSenzaCliente) {
+                ASSERT_TRUE(prova::finche([limiti] { return limiti->clienteRighe() == kCliente; }));
+            }
+            if (c.strada == Strada::LimitiConfermati) {
+                ASSERT_TRUE(prova::finche(
+                    [limiti] { return pulsante(limiti, QStringLiteral("CONFERMA")) != nullptr; }));
+                premi(limiti, QStringLiteral("&CONFERMA"));
+                prova::calma();
+            }
+            if (aperta && aperta->isVisible())
+                premi(aperta, QStringLiteral("&USCITA"));
+            ASSERT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); }))
+                << "the limits window did not close " << messaggi().toStdString();
+            break;
+        }
+        case Strada::RipristinoEMassimo:
+            clicControlliCornice(frame().menuBar(), QStyle::SC_MdiNormalButton);
+            ASSERT_TRUE(prova::finche([sub] { return !sub->isMaximized(); }));
+            doppioClicBarraTitolo(sub);
+            ASSERT_TRUE(prova::finche([sub] { return sub->isMaximized(); }));
+            break;
+        case Strada::CorniceNormaleEMassima:
+            frame().setWindowState(frame().windowState() & ~Qt::WindowMaximized);
+            ASSERT_TRUE(prova::finche([this] { return !frame().isMaximized(); }));
+            frame().setWindowState(frame().windowState() | Qt::WindowMaximized);
+            ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
+            break;
+        }
+        prova::finche([&] { return ck->isVisible() && mostrati(ck) == prima; });
+        EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(kCliente));
+        EXPECT_EQ(mostrati(ck).join(QLatin1Char('\n')).toStdString(), prima.join(QLatin1Char('\n')).toStdString());
+        // Where each lies: as before when the window over it has left the
+        // check its size; in any case the client list covers the check's
+        // body, the parameters lie at its foot.
+        if (c.strada != Strada::RipristinoEMassimo && c.strada != Strada::CorniceNormaleEMassima
+            && ck->size() == dimensioni) {
+            const auto senzaElenco = [](QStringList l) {
+                l.removeIf([](const QString& t) {
+                    return t.startsWith(QStringLiteral("PctGrdCli ")) || t.startsWith(QStringLiteral("TDBGridCli "));
+                });
+                return l.join(QLatin1Char('\n')).toStdString();
+            };
+            EXPECT_EQ(senzaElenco(mostrati(ck, true)), senzaElenco(primaDove));
+        }
+        const QWidget* corpo = ck->findChild<QWidget*>(QStringLiteral("corpo"));
+        ASSERT_NE(corpo, nullptr);
+        if (c.pannello == Pannello::Elenco) {
+            EXPECT_TRUE(ck->PctGrdCli()->geometry().contains(corpo->rect()));
+        }
+        if (c.pannello == Pannello::Parametri) {
+            EXPECT_EQ(ck->pctParam()->geometry().bottom(), corpo->rect().bottom());
+        }
+    }
 }
 
 // The columns of the grid its viewport does not show whole as it stands,

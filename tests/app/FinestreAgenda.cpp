@@ -22,6 +22,17 @@ void catalogo()
                              " WHERE NOT EXISTS (SELECT 1 FROM TabAzioni WHERE TbaCodice = 'VIS')"));
 }
 
+// The demo's states and an appointment of today, once.
+void appuntamentoDiOggi()
+{
+    db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo) SELECT 'A', 'DA FARE', ' '"
+                             " WHERE NOT EXISTS (SELECT 1 FROM tabStatiApp WHERE Codice = 'A')"));
+    db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApDelete)"
+                             " SELECT (SELECT MIN(CliCodice) FROM Clienti), ?, 'VIS', 'PRIMA VISITA', 'A', 'N'"
+                             " WHERE NOT EXISTS (SELECT 1 FROM Appuntamenti WHERE ApData = ?)"),
+              {dayNumber(oggi()) + 0.5, dayNumber(oggi()) + 0.5});
+}
+
 const RegistraFinestra kAggAzion{"AggAzion", [](ProgrammaProva&) -> QWidget* {
     catalogo();
     auto* w = new AggAzion;
@@ -58,11 +69,7 @@ namespace {
 // appointment of today, so that the grid has a row.
 const RegistraFinestra kEleAppun{"EleAppun", [](ProgrammaProva& p) -> QWidget* {
     catalogo();
-    db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo) SELECT 'A', 'DA FARE', ' '"
-                             " WHERE NOT EXISTS (SELECT 1 FROM tabStatiApp WHERE Codice = 'A')"));
-    db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApDelete)"
-                             " SELECT MIN(CliCodice), ?, 'VIS', 'PRIMA VISITA', 'A', 'N' FROM Clienti"),
-              {dayNumber(oggi()) + 0.5});
+    appuntamentoDiOggi();
     sessione().glCliCodice = 0;
     auto* w = new EleAppun(&p.frame());
     w->show();
@@ -78,11 +85,7 @@ namespace {
 
 // The agenda on today's week, from the list's appointment of today.
 const RegistraFinestra kGAgenda{"GAgenda", [](ProgrammaProva& p) -> QWidget* {
-    db().exec(QStringLiteral("INSERT INTO tabStatiApp (Codice, Descrizione, Tipo) SELECT 'A', 'DA FARE', ' '"
-                             " WHERE NOT EXISTS (SELECT 1 FROM tabStatiApp WHERE Codice = 'A')"));
-    db().exec(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApDelete)"
-                             " SELECT MIN(CliCodice), ?, 'VIS', 'PRIMA VISITA', 'A', 'N' FROM Clienti"),
-              {dayNumber(oggi()) + 0.5});
+    appuntamentoDiOggi();
     sessione().glDataDa = int(dayNumber(oggi()));
     auto* w = new GAgenda(&p.frame());
     w->show();

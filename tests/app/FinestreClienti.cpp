@@ -96,8 +96,9 @@ void scriviCollegati()
                              " VALUES (1, 1, 'ROSSI ANNA', 'VIA VERDI 3', 'MILANO', '20121', 'MI', 'RSSNNA75C41F205X', 'F',"
                              " 'MILANO', 27500, 'CONIUGE'), (2, 1, 'ROSSI LUCA', 'VIA VERDI 3', 'MILANO', '20121', 'MI',"
                              " 'RSSLCU02A01F205X', 'M', 'MILANO', 37257, 'FIGLIO')"));
-    db().exec(QStringLiteral("INSERT OR IGNORE INTO TabTelColl (TelCliente, TelTipo, TelNumero) VALUES (1, 'CELLULARE',"
-                             " '333 1234567'), (1, 'UFFICIO', '02 5550001')"));
+    db().exec(QStringLiteral("INSERT INTO TabTelColl (TelCliente, TelTipo, TelNumero) SELECT * FROM (SELECT 1,"
+                             " 'CELLULARE', '333 1234567' UNION ALL SELECT 1, 'UFFICIO', '02 5550001')"
+                             " WHERE NOT EXISTS (SELECT 1 FROM TabTelColl WHERE TelCliente = 1)"));
 }
 const RegistraFinestra kChkCliC{"ChkCliC", [](ProgrammaProva& p) -> QWidget* {
     scriviCollegati();

@@ -6,7 +6,6 @@
 // as the user closes it and opened again it comes back at the same size.
 #include <QApplication>
 #include <QDir>
-#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -35,19 +34,9 @@ std::string descriviRettangolo(const QRect& r)
     return QStringLiteral("%1x%2 at (%3, %4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
 }
 
-// The window the user sees and closes: a top-level window, or the sub-window
-// of one shown inside the main frame.
-QWidget* cornice(QWidget* w)
-{
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p))
-            return p;
-    return w;
-}
-
 QSize dimensioni(QWidget* w)
 {
-    QWidget* c = cornice(w);
+    QWidget* c = corniceDi(w);
     return c->isWindow() ? c->frameGeometry().size() : c->size();
 }
 
@@ -105,7 +94,7 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
     // Closed as the user closes it (its place and size stored as it closes)
     // and opened again: the same size, not a bit more at every opening.
     const QSize prima = dimensioni(w);
-    QPointer<QWidget> fuori = cornice(w);
+    QPointer<QWidget> fuori = corniceDi(w);
     // A window that is a program of its own ends the program as it closes:
     // there is no opening again to compare.
     bool finito = false;
@@ -127,7 +116,7 @@ TEST_P(Finestra, FitsTheScreenAndNoTextClipped)
     EXPECT_EQ(dopo, prima) << GetParam().toStdString() << ": opened at " << prima.width() << "x" << prima.height()
                            << ", again at " << dopo.width() << "x" << dopo.height();
     if (it->tenuta)
-        cornice(w)->hide();
+        corniceDi(w)->hide();
     else
         delete w.data();
 }

@@ -36,6 +36,7 @@
 #include "app/ProgrammaProva.h"
 #include "agenda/Agenda.h"
 #include "agenda/ui/AggAzion.h"
+#include "agenda/ui/GAgenda.h"
 #include "app/StradeSituazione.h"
 #include "clients/ui/ChkCli.h"
 #include "clients/ui/GesCli.h"
@@ -576,6 +577,80 @@ protected:
             &aperta, sit);
         menu(sit, {QStringLiteral("Varie..."), QStringLiteral("Imposta Appuntamento")});
         EXPECT_TRUE(aperta) << "no appointments from the situation";
+    }
+    // A right click on the cell and the entry `voce` (its name) of the menu
+    // that pops up clicked. False when no menu or no such entry showed.
+    static bool voceDelMenu(QAbstractItemView* v, const QModelIndex& cella, const char* voce)
+    {
+        v->scrollTo(cella);
+        prova::calma();
+        const QPoint p = v->visualRect(cella).center();
+        if (!prova::raggiungibile(v->viewport(), p))
+            return false;
+        QTest::mouseClick(v->viewport(), Qt::RightButton, {}, p);
+        QMenu* menu = nullptr;
+        prova::finche([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); });
+        QAction* a = menu ? menu->findChild<QAction*>(QString::fromLatin1(voce)) : nullptr;
+        if (!a) {
+            if (menu)
+                menu->close();
+            return false;
+        }
+        clic(menu, menu->actionGeometry(a).center());
+        prova::calma();
+        return true;
+    }
+
+    // The view's row `riga` clicked, then double clicked, in its column
+    // `colonna`.
+    static void doppioSullaRiga(QAbstractItemView* v, int riga, int colonna = 0)
+    {
+        const QModelIndex i = v->model()->index(riga, colonna);
+        v->scrollTo(i);
+        prova::calma();
+        clic(v->viewport(), v->visualRect(i).center());
+        prova::calma();
+        doppioClic(v->viewport(), v->visualRect(i).center());
+        prova::calma();
+    }
+
+    // From the appointment list: "Agenda" (the week of its day); `passo`
+    // runs there, and the agenda is left after it.
+    static void nellAgenda(QDialog* elenco, const std::function<void(GAgenda*)>& passo)
+    {
+        bool agenda = false;
+        quandoApre<GAgenda>(
+            [&](GAgenda* g) {
+                passo(g);
+                esci(g);
+            },
+            &agenda, elenco);
+        menu(elenco, { QStringLiteral("Agenda") });
+        EXPECT_TRUE(agenda) << "no agenda from the appointments";
+    }
+    // The agenda as nellAgenda opens it, in its day view ("&DAY" when the
+    // week is shown); `passo` runs there with the rows of ten and eleven
+    // o'clock.
+    static void nelGiorno(QDialog* elenco, const std::function<void(GAgenda*, int dieci, int undici)>& passo)
+    {
+        nellAgenda(elenco, [&](GAgenda* g) {
+            auto* vista = g->findChild<QPushButton*>(QStringLiteral("cmdWekDay"));
+            ASSERT_NE(vista, nullptr);
+            if (vista->text() == QLatin1String("&DAY"))
+                clic(vista);
+            int dieci = -1, undici = -1;
+            ASSERT_TRUE(prova::finche([&] {
+                const auto& righe = g->modelloGiorno()->righe();
+                for (int i = 0; i < righe.size(); ++i) {
+                    if (righe[i].ora == QLatin1String("10:00"))
+                        dieci = i;
+                    if (righe[i].ora == QLatin1String("11:00"))
+                        undici = i;
+                }
+                return dieci >= 0 && undici >= 0 && g->tdbgAgenda()->isVisible();
+            })) << "no day view";
+            passo(g, dieci, undici);
+        });
     }
     // In the appointments: "Nuovo", F4 in the new appointment's "Azione"
     // box: the intervention catalogue; its "&INTERVENTI" opens the

@@ -12,6 +12,9 @@
 #include <QPoint>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -142,6 +145,19 @@ inline void clic(QWidget* w, QPoint punto = QPoint(), Qt::MouseButton tasto = Qt
         return;
     QTest::mouseClick(w, tasto, {}, punto.isNull() ? w->rect().center() : punto);
     QCoreApplication::processEvents();
+}
+
+// Where a user clicks a radio button or a check box: on its mark. Laid out
+// wider than its text, the button takes a click only on its mark and text,
+// not on the rest of its width.
+inline QPoint segno(QAbstractButton* b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const bool radio = qobject_cast<QRadioButton*>(b) != nullptr;
+    return b->style()
+        ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b)
+        .center();
 }
 
 // A double click as a user makes it: press, release, double click.

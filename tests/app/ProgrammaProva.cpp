@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 
@@ -52,7 +53,22 @@ void ProgrammaProva::SetUp()
     // with "now" (the agenda's "OGGI" picks the current half hour among
     // 08:00 to 23:00) must not hang on when the tests run.
     fissaOggi(QDate(2025, 12, 31), QTime(10, 0));
-    if (!m_conLibro) {
+    if (m_libroDemo) {
+#if defined(VESTRA_MKDEMO)
+        // The demo is written for the day it is written on.
+        fissaOggi(QDate::currentDate(), QTime(10, 0));
+        m_env->removeIni();
+        QProcess demo;
+        demo.setProcessChannelMode(QProcess::MergedChannels);
+        demo.start(QStringLiteral(VESTRA_MKDEMO), {m_env->root() + QStringLiteral("demo"), m_env->programDir()});
+        ASSERT_TRUE(demo.waitForFinished(240000)) << "the demo writer did not end";
+        ASSERT_TRUE(demo.exitStatus() == QProcess::NormalExit && demo.exitCode() == 0)
+            << demo.readAll().toStdString();
+        ASSERT_TRUE(m_env->start(QString()));
+#else
+        GTEST_SKIP() << "built without the demo writer";
+#endif
+    } else if (!m_conLibro) {
         // The empty book of one's own, written as `vestra_mkdemo --empty`
         // writes it, and the program started on it as the user starts it.
         m_env->removeIni();
@@ -78,7 +94,11 @@ void ProgrammaProva::SetUp()
 
     m_dataDa = static_cast<int>(dayNumber(QDate(2025, 1, 1)));
     m_dataA = static_cast<int>(dayNumber(QDate(2025, 12, 31)));
-    if (!m_conLibro) {
+    if (m_libroDemo) {
+        m_dataDa = static_cast<int>(dayNumber(QDate(oggi().year(), 1, 1)));
+        m_dataA = static_cast<int>(dayNumber(oggi()));
+    }
+    if (!m_conLibro || m_libroDemo) {
         m_frame->show();
         QApplication::setActiveWindow(m_frame.get());
         QCoreApplication::processEvents();

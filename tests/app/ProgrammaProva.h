@@ -69,6 +69,10 @@ protected:
     // False: no generated book; the program starts on an empty book of
     // one's own (core/startup/LibroVuoto.h), as `scripts/demo --empty` makes.
     bool m_conLibro = true;
+    // True: no generated book; the program starts on the demo as
+    // `scripts/demo` writes it (vestra_mkdemo), the clock on the day it was
+    // written for; the period is this year's.
+    bool m_libroDemo = false;
     // True: the program measures the screen it runs on, as it does for the
     // user (else the fixed screen of the throw-away environment).
     bool m_schermoReale = false;

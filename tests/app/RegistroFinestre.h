@@ -18,6 +18,7 @@
 // only hidden. A window shown inside the main frame returns its inner
 // widget. Names are unique: they name the test case.
 #include <QCoreApplication>
+#include <QMdiSubWindow>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -37,6 +38,16 @@ W* mostra(W* w)
 {
     w->show();
     QCoreApplication::processEvents();
+    return w;
+}
+
+// The window the user sees and closes: a top-level window, or the sub-window
+// of one shown inside the main frame.
+inline QWidget* corniceDi(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p))
+            return p;
     return w;
 }
 

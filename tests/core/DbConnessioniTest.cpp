@@ -39,6 +39,8 @@ TEST(DbConnessioni, StartOpensEveryFileAndTheUnitValueTable)
     EXPECT_EQ(d.pathOf(Database::kVisits), percorsi().gsPathDbVisite);
     EXPECT_EQ(d.pathOf(Database::kUnitValues), percorsi().gsCartellaBase + percorsi().gsNomeDbIndici);
     EXPECT_FALSE(d.isAttached(Database::kPensions));   // network "TLM"
+    // The interventions' work list stays in the visits file.
+    EXPECT_EQ(d.aliasOfTable("WkAzioni"), Database::kVisits);
     EXPECT_TRUE(ms::shown().empty());
 }
 
@@ -329,4 +331,89 @@ TEST(DbConnessioni, ReadOnlyBookOpensSaysSoOnceAndRefusesSaves)
               0)
         << uscita.toStdString();
     EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+}
+
+// A book whose data and work folders cannot be written: the work tables go
+// to a work file of the program's own, in the temporary folder, where every
+// screen fills them (the visits file's work list too); the book's work file
+// is not touched, and the program's own goes when the files are closed.
+// Where the temporary folder cannot be written either, the start says that
+// the book cannot be consulted.
+namespace {
+const char* const kLavoroSolaLettura = "VESTRA_TEST_LAVORO_SOLA_LETTURA";
+} // namespace
+
+// Child mode only: does nothing unless started by the test below.
+TEST(DbConnessioniFiglio, DISABLED_LavoroInSolaLettura)
+{
+    const QString caso = qEnvironmentVariable(kLavoroSolaLettura);
+    if (caso.isEmpty())
+        GTEST_SKIP() << "child mode of DbConnessioni.AWorkFileThatCannotBeWrittenGivesWayToOneOfTheProgramsOwn";
+    test::TestEnv env;
+    ASSERT_TRUE(env.start());
+    ChiudiDataBase();
+    ::chmod(QFile::encodeName(env.root()).constData(), 0777);
+    QDirIterator it(env.root(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        ::chmod(QFile::encodeName(fi.filePath()).constData(), fi.isDir() ? 0777 : 0666);
+    }
+    const QString lavoro = percorsi().gsPathDbLavoro;
+    for (const QString& cartella : {QFileInfo(percorsi().gsPathDbDati).absolutePath(), QFileInfo(lavoro).absolutePath()})
+        ::chmod(QFile::encodeName(cartella).constData(), 0555);
+    if (caso == "senza temporanei")
+        ::chmod(QFile::encodeName(QDir::tempPath()).constData(), 0555);
+    QFile f(lavoro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray prima = f.readAll();
+    f.close();
+    ASSERT_TRUE(test::senzaPrivilegi());
+
+    ms::clear();
+    ApriDataBase(nullptr);
+    EXPECT_TRUE(statoCore().gfDbDatiAperto);
+    const QStringList visti = ms::shownTexts();
+    ASSERT_EQ(visti.size(), 1) << visti.join(" | ").toStdString();
+    Database& d = Database::current();
+    if (caso == "senza temporanei") {
+        EXPECT_TRUE(visti[0].contains("Non si possono consultare")) << visti[0].toStdString();
+        EXPECT_TRUE(visti[0].contains(QDir::tempPath())) << visti[0].toStdString();
+        EXPECT_TRUE(d.isReadOnly(Database::kWork));
+        return;
+    }
+    EXPECT_TRUE(visti[0].contains("Si possono consultare")) << visti[0].toStdString();
+    EXPECT_FALSE(d.isReadOnly(Database::kWork));
+    const QString proprio = d.pathOf(Database::kWork);
+    EXPECT_TRUE(proprio.startsWith(QDir::tempPath() + "/")) << proprio.toStdString();
+    // The visits file's work list goes there too.
+    EXPECT_EQ(d.aliasOfTable("WkAzioni"), Database::kWork);
+    {
+        Transaction t(d);
+        EXPECT_TRUE(d.exec("DELETE FROM MovCliente"));
+        EXPECT_TRUE(d.exec("INSERT INTO MovCliente (MovCodice, MovMandato) VALUES (1, 'M1')"));
+        EXPECT_TRUE(d.exec("INSERT INTO WkAzioni (TbaCodice) VALUES ('VIS')")) << d.lastError().toStdString();
+        EXPECT_TRUE(t.commit()) << d.lastError().toStdString();
+    }
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM MovCliente").toInt(), 1);
+    EXPECT_EQ(d.scalar("SELECT COUNT(*) FROM lavoro.WkAzioni").toInt(), 1);
+    ChiudiDataBase();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(proprio).absolutePath()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), prima);
+}
+
+TEST(DbConnessioni, AWorkFileThatCannotBeWrittenGivesWayToOneOfTheProgramsOwn)
+{
+    for (const char* caso : {"con temporanei", "senza temporanei"}) {
+        SCOPED_TRACE(caso);
+        QTemporaryDir tmp;
+        ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+        QString uscita;
+        EXPECT_EQ(test::eseguiFiglio("DbConnessioniFiglio.DISABLED_LavoroInSolaLettura", {{kLavoroSolaLettura, caso}},
+                                     tmp.path(), &uscita),
+                  0)
+            << uscita.toStdString();
+        EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+        ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    }
 }

@@ -21,6 +21,7 @@
 #include "core/Impostazioni.h"
 #include "core/Sessione.h"
 #include "core/db/Connessioni.h"
+#include "core/startup/BloccoLavoro.h"
 #include "core/ui/MenuHooks.h"
 #include "core/ui/Startup.h"
 #include "core/ui/AvvioAvvisi.h"
@@ -367,4 +368,50 @@ TEST_F(FrameTest, ScreenshotOfTheMainWindow)
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("main_window.png"));
     EXPECT_TRUE(foto.save(file));
     frame->hide();
+}
+
+// The settings' base folder (key FILE) names a folder that holds no book, or
+// a file: the start says first that the book's data file is not there
+// ("DATABASE … INESISTENTE", Cancel ends it) and writes nothing there. On a
+// book, the working folders it lacks are made once the book has opened.
+TEST_F(FrameTest, AStartWithoutABookSaysSoFirstAndWritesNothingWhereItLooked)
+{
+    ASSERT_TRUE(env.start());
+    ChiudiDataBase();
+    const auto avviaSu = [&](const QString& base) {
+        frame.reset();
+        ChiudiDataBase();
+        env.setIni("PATH", "FILE", base);
+        resetGlobals();
+        msgbox_script::clear();
+        msgbox_script::pushAnswer(vbCancel);
+        EXPECT_EQ(Inizializzazione(env.avvio, QString()), EsitoInizializzazione::Ok);
+        frame = std::make_unique<Startup>(env.avvio);
+        return frame->Carica();
+    };
+    const QString vuota = env.root() + "vuota";
+    const QString file = env.root() + "non-una-cartella.txt";
+    ASSERT_TRUE(QDir().mkpath(vuota));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("appunti\n");
+    }
+    for (const QString& base : {vuota, file}) {
+        SCOPED_TRACE(base.toStdString());
+        EXPECT_FALSE(avviaSu(base));
+        EXPECT_EQ(msgbox_script::shownTexts(), QStringList{"DATABASE " + base + "/TEST/DatiDV.mdb INESISTENTE"});
+    }
+    EXPECT_TRUE(QDir(vuota).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFileInfo(file).isFile());
+
+    ASSERT_TRUE(QDir(env.baseDir() + "save").removeRecursively());
+    ASSERT_TRUE(QDir(env.baseDir() + "temp").removeRecursively());
+    EXPECT_TRUE(avviaSu(env.baseDir()));
+    EXPECT_TRUE(msgbox_script::shownTexts().isEmpty()) << msgbox_script::shownTexts().join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo(env.baseDir() + "save/TEST").isDir());
+    EXPECT_TRUE(QFileInfo(env.baseDir() + "temp").isDir());
+    EXPECT_EQ(percorsi().gsCartellaTemp, env.baseDir() + "temp/");
+    frame.reset();
+    SbloccaLavoro();
 }

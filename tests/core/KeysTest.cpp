@@ -16,9 +16,14 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -277,15 +282,102 @@ TEST_F(Keys, AWindowThatHandlesItsOwnKeysIsLeftAlone)
 }
 
 // Installed a second time (after the program's own installation), the keys
-// still run once: one F2, one exit.
+// stay as they were: one F2, one exit, and a filter put on the program after
+// the keys still sees each key before them (a second installation would
+// stand in front of it and take F2 first).
 TEST_F(Keys, InstalledAgainTheKeysRunOnce)
 {
+    struct Spia : QObject {
+        int f2 = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2)
+                ++f2;
+            return false;
+        }
+    } spia;
+    qApp->installEventFilter(&spia);
+    const auto togli = qScopeGuard([&spia] { qApp->removeEventFilter(&spia); });
     Finestra f;
     QTest::keyClick(f.campo, Qt::Key_F2);
     ASSERT_EQ(f.uscite, 1) << "no program-wide keys";
+    ASSERT_EQ(spia.f2, 1);
     installaTastiFunzione();
     QTest::keyClick(f.campo, Qt::Key_F2);
     EXPECT_EQ(f.uscite, 2);
+    EXPECT_EQ(spia.f2, 2) << "the keys were installed again, in front of the filter put after them";
+}
+
+// Windows inside a work area, as the main frame holds them: each has the
+// keys of its own. F2 presses the exit of the window the focus is in, not
+// another's; Ctrl+F8 marks its title; F1 centres the firm window over it;
+// a window that handles its own keys is left alone there too.
+TEST_F(Keys, AWindowInsideAWorkAreaHasTheKeysOfItsOwn)
+{
+    QMainWindow cornice;
+    cornice.setWindowTitle("CORNICE");
+    auto* area = new QMdiArea(&cornice);
+    cornice.setCentralWidget(area);
+    cornice.setGeometry(100, 80, 900, 700);
+    struct Figlia {
+        QWidget* w = new QWidget;
+        QLineEdit* campo = new QLineEdit(w);
+        QPushButton* uscita = new QPushButton("&USCITA", w);
+        int uscite = 0;
+    };
+    Figlia a, b;
+    for (Figlia* x : {&a, &b}) {
+        x->w->setObjectName(x == &a ? "PrimaFiglia" : "SecondaFiglia");
+        x->w->setWindowTitle(x == &a ? "PRIMA" : "SECONDA");
+        auto* l = new QVBoxLayout(x->w);
+        l->addWidget(x->campo);
+        l->addWidget(x->uscita);
+        QObject::connect(x->uscita, &QPushButton::clicked, [x] { ++x->uscite; });
+        area->addSubWindow(x->w)->setGeometry(x == &a ? 0 : 300, x == &a ? 0 : 150, 280, 200);
+    }
+    cornice.show();
+    QApplication::setActiveWindow(&cornice);
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b.w->parentWidget()));
+    b.campo->setFocus();
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(b.campo, Qt::Key_F2);
+    EXPECT_EQ(b.uscite, 1);
+    EXPECT_EQ(a.uscite, 0) << "F2 pressed the exit of another window in the area";
+    // The frame itself in hand: it has no exit button, and those of the
+    // windows it holds are theirs.
+    QTest::keyClick(&cornice, Qt::Key_F2);
+    EXPECT_EQ(a.uscite + b.uscite, 1) << "F2 on the frame pressed the exit of a window it holds";
+
+    QTest::keyClick(b.campo, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(b.w->windowTitle(), "SecondaFiglia !");
+    EXPECT_EQ(cornice.windowTitle(), "CORNICE");
+    QTest::keyClick(b.campo, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(b.w->windowTitle(), "SECONDA");
+
+    modificaImpostazioni().gsCodiceRete = "CRV";
+    QPoint posizione;
+    QTimer t;
+    t.setInterval(10);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<EspMovDt*>(QApplication::activeModalWidget())) {
+            posizione = d->pos();
+            d->reject();
+        }
+    });
+    t.start();
+    QTest::keyClick(b.campo, Qt::Key_F1);
+    t.stop();
+    modificaImpostazioni().gsCodiceRete = "TLM";
+    const QRect r(b.w->mapToGlobal(QPoint(0, 0)), b.w->size());
+    const int x = int((r.width() * 15.0f - 2565.0f) / 2.0f + r.x() * 15.0f) / 15;
+    const int y = int(r.y() * 15.0f + 500.0f) / 15;
+    EXPECT_EQ(posizione, QPoint(x, y)) << "the firm window is not placed over the window in hand";
+
+    escludiTastiFunzione(b.w);
+    QTest::keyClick(b.campo, Qt::Key_F2);
+    EXPECT_EQ(b.uscite, 1) << "F2 in a window that handles its own keys";
+    EXPECT_EQ(a.uscite, 0);
 }
 
 TEST(EspMovDtFirm, NamesAndSwitchBySuffix)

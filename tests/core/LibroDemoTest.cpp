@@ -23,8 +23,13 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include <QRegularExpression>
+
+#include <xlsxwriter.h>
+
 #include "core/db/CausaliStandard.h"
 #include "platform/db/Database.h"
+#include "platform/xlsx/ArchivioZip.h"
 #include "support/QuoteLibro.h"
 
 using namespace vestra;
@@ -323,6 +328,7 @@ TEST_F(LibroDemo, StoppedInsideAnyStepAndRunAgainHoldsEveryRowACleanDemoHolds)
         {"percorsi", 1, 0, nullptr, "the investment paths, before the mandates' own"},
         {"completa", 1, 0, nullptr, "the securities' data, before the mandates'"},
         {"tipi", 2, 0, nullptr, "the type table and the first mend"},
+        {"collocati", 3, 0, nullptr, "three of the products still without a row on the balances sheet"},
     };
     ASSERT_FALSE(s_pulito.isEmpty());
     qint64 situazioneSalvata = 0;   // the bytes of the stored situation
@@ -612,6 +618,57 @@ TEST_F(LibroDemo, AccountsHoldUnitsEqualToTheAmountAndNoUnitValuesAndARunMendsAn
                       + versamento),
               QString());
     EXPECT_EQ(sulDemo(tutto), scritto);
+}
+
+// The balances export places every product the demo writes, each on a row
+// of its own, and the template's total covers every placed row, stored with
+// its value (0 for the empty template) for a reader that does not compute.
+// An older demo placed only the first 46 generated products and summed rows
+// 5 to 60: a run places the rest as a fresh demo does and writes the
+// template anew.
+TEST_F(LibroDemo, EveryProductIsPlacedOnTheBalancesSheetAndARunPlacesThoseAnOlderDemoLeftOut)
+{
+    const QString senzaRiga = QStringLiteral("SELECT group_concat(Codice, ' ') FROM TabProdotti WHERE NOT EXISTS"
+                                             " (SELECT 1 FROM TabProdExpo WHERE TabProdExpo.Codice = TabProdotti.Codice)");
+    const QString collocati = QStringLiteral("SELECT group_concat(Codice || '@' || Riga, ' ') FROM"
+                                             " (SELECT Codice, Riga FROM TabProdExpo ORDER BY Riga)");
+    const QString modello = demo() + QStringLiteral("/XK000000.xlsx");
+    // The total cell of the template's sheet: its formula and its stored value.
+    const auto totale = [&modello] {
+        QFile f(modello);
+        ArchivioZip zip;
+        QByteArray xml;
+        if (!f.open(QIODevice::ReadOnly) || !zip.leggi(f.readAll(), nullptr)
+            || !zip.contenuto(QStringLiteral("xl/worksheets/sheet1.xml"), xml, nullptr))
+            return QString();
+        const QRegularExpression b2(QStringLiteral("<c r=\"B2\"[^>]*><f>([^<]*)</f><v>([^<]*)</v></c>"));
+        const QRegularExpressionMatch m = b2.match(QString::fromUtf8(xml));
+        return m.hasMatch() ? m.captured(1) + QLatin1Char('=') + m.captured(2) : QStringLiteral("no total");
+    };
+
+    EXPECT_EQ(sulDemo(senzaRiga), QString());
+    EXPECT_EQ(sulDemo(QStringLiteral("SELECT COUNT(*) FROM TabProdExpo WHERE Riga < 5 OR Riga > 1000")),
+              QStringLiteral("0"));
+    EXPECT_EQ(sulDemo(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT Codice) FROM TabProdExpo")), QStringLiteral("0"));
+    EXPECT_EQ(totale(), QStringLiteral("SUM(B5:B1000)=0"));
+    const QString scritti = sulDemo(collocati);
+
+    // The older demo: the rows after the first 46 products empty, the
+    // template summing rows 5 to 60.
+    ASSERT_EQ(sulDemo(QStringLiteral("DELETE FROM TabProdExpo WHERE Riga BETWEEN 54 AND 200")), QString());
+    ASSERT_NE(sulDemo(senzaRiga), QString());
+    {
+        lxw_workbook* wb = workbook_new(modello.toUtf8().constData());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Saldi");
+        worksheet_write_string(ws, 1, 0, "Totale", nullptr);
+        worksheet_write_formula(ws, 1, 1, "=SUM(B5:B60)", nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    ASSERT_EQ(totale(), QStringLiteral("SUM(B5:B60)=0"));
+    ASSERT_EQ(scriviDemo(), QString());
+    EXPECT_EQ(sulDemo(senzaRiga), QString());
+    EXPECT_EQ(sulDemo(collocati), scritti);
+    EXPECT_EQ(totale(), QStringLiteral("SUM(B5:B1000)=0"));
 }
 
 #endif

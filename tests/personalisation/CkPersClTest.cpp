@@ -391,6 +391,57 @@ TEST_F(CkPersClTest, NavigationWrapsAndFollowsAltArrows)
     EXPECT_EQ(ck->CmdEsci()->text(), "&USCITA");
 }
 
+// The next client's check that fails (his movement copy, the check itself)
+// or shows nothing (within his limits while only the clients beyond theirs
+// are listed): the figures of the client shown before leave the grids, and
+// their print is no longer offered under his name.
+TEST_F(CkPersClTest, ACheckThatFailsOrShowsNothingLeavesNoFiguresOfTheClientBefore)
+{
+    enum class Caso { CopiaFallita, ControlloFallito, NienteDaMostrare };
+    const auto controllo = CkPersCl::motore().controllaCliente;
+    for (const Caso caso : {Caso::CopiaFallita, Caso::ControlloFallito, Caso::NienteDaMostrare}) {
+        SCOPED_TRACE(int(caso));
+        ASSERT_NO_FATAL_FAILURE(avvia());
+        clienti({3, 5});
+        CkPersCl::motore().controllaCliente = controllo;
+        CkPersCl::motore().preparaMovimenti = [](const OpzioniMovimentiCheck&) {
+            EsitoPreparazioneCheck e;
+            e.eseguita = true;
+            return e;
+        };
+        CkPersCl* ck = apri(0);
+        ASSERT_NE(ck, nullptr);
+        auto* stampa = ck->findChild<QAction*>(QStringLiteral("Mcp_stampa"));
+        ASSERT_NE(stampa, nullptr);
+        ck->Naviga('P');
+        ASSERT_EQ(ck->modelloRighe(2)->rowCount(), 1);
+        EXPECT_TRUE(stampa->isEnabled());
+
+        if (caso == Caso::CopiaFallita)
+            CkPersCl::motore().preparaMovimenti = [](const OpzioniMovimentiCheck&) {
+                EsitoPreparazioneCheck e;
+                e.eseguita = true;
+                e.esito.errore = EsitoSaldiIniziali::Errore::Copia;
+                e.esito.messaggio = QStringLiteral("COPIA NON RIUSCITA");
+                return e;
+            };
+        else
+            CkPersCl::motore().controllaCliente = [caso, controllo](const OpzioniCheck& o) {
+                EsitoControllo e = controllo(o);
+                if (caso == Caso::ControlloFallito)
+                    e.esito = Esito::fallito(QStringLiteral("CONTROLLO NON RIUSCITO"));
+                else
+                    e.mostra = false;
+                return e;
+            };
+        ck->Naviga('+');
+        EXPECT_EQ(ck->Txt(1)->text(), "5");
+        for (int g = 0; g < 3; ++g)
+            EXPECT_EQ(ck->modelloRighe(g)->rowCount(), 0) << "grid " << g;
+        EXPECT_FALSE(stampa->isEnabled());
+    }
+}
+
 TEST_F(CkPersClTest, OpeningAClientFromTheList)
 {
     ASSERT_NO_FATAL_FAILURE(avvia());

@@ -3,6 +3,8 @@
 // and the write of one limit.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "core/LookupFixture.h"
 #include "personalisation/Performance.h"
 
@@ -125,6 +127,42 @@ TEST_F(LimitiProdotto, RipristinoRiportaLoStatoDellaCopiaAncheRipetuto)
         const Esito e = RipristinaPerformance(c);
         ASSERT_TRUE(e.ok) << e.testo().toStdString();
         EXPECT_EQ(tabella(), apertura) << "giro " << giro;
+    }
+}
+
+// An opening whose completion, copy and restore would write the rows there
+// are writes nothing: the file stays byte for byte. A table that differs from
+// its copy only in a code's letter case, or in a limit emptied, is still put
+// back.
+TEST_F(LimitiProdotto, AperturaEUscitaCheNonCambianoNullaNonScrivono)
+{
+    prodotto("A1", "AZI");
+    prodotto("A2", "OBB");
+    limiti("A1", {1, 2, 3, 4, 5, 6, 7, 8});
+    limiti("A2", {1, 1, 1, 1, 1, 1, 1, 1});
+    CompletaPerformance();
+    ASSERT_TRUE(CopiaDiSicurezzaPerformance().valida);
+    const QStringList apertura = tabella();
+    const auto file = [this] {
+        QFile f(dir.filePath("DatiDV.mdb"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray prima = file();
+    EXPECT_EQ(CompletaPerformance(), 0);
+    const CopiaPerformance c = CopiaDiSicurezzaPerformance();
+    ASSERT_TRUE(c.valida) << c.errore.toStdString();
+    EXPECT_EQ(c.righe, 2);
+    const Esito e = RipristinaPerformance(c);
+    EXPECT_TRUE(e.ok) << e.testo().toStdString();
+    EXPECT_EQ(file(), prima);
+
+    for (const char* cambio : {"UPDATE Performance SET PfCodice = 'a1' WHERE PfCodice = 'A1'",
+                               "UPDATE Performance SET PfVarSup = NULL WHERE PfCodice = 'A2'"}) {
+        SCOPED_TRACE(cambio);
+        run(QString::fromLatin1(cambio));
+        const Esito r = RipristinaPerformance(c);
+        ASSERT_TRUE(r.ok) << r.testo().toStdString();
+        EXPECT_EQ(tabella(), apertura);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -327,6 +328,67 @@ TEST_F(CelleXlsx, AReplacedFormulaTakesTheCalculationChainAway)
     EXPECT_FALSE(parte(file, "[Content_Types].xml").contains("calcChain"));
     EXPECT_TRUE(parte(file, "[Content_Types].xml").contains("/xl/worksheets/sheet2.xml"));
     EXPECT_TRUE(parte(file, "xl/_rels/workbook.xml.rels").contains("rId2"));
+}
+
+// A formula's result given with it is stored beside the formula, which
+// stays: as a number, or as a text the cell holds itself. A result for a
+// cell without a formula, for no cell at all, or where a new cell takes the
+// place writes nothing of its own; a sheet of the list without cells of its
+// own is left as it was.
+TEST_F(CelleXlsx, AFormulasResultIsStoredBesideTheFormula)
+{
+    const auto risultato = [](CellaXlsx c) {
+        c.risultato = true;
+        return c;
+    };
+    const std::vector<CelleFoglioXlsx> fogli = {
+        {"Saldi",
+         {risultato(numero(2, 3, 42)),          // C2: B2*2
+          risultato(testo(7, 5, "sette")),      // E7: the shared formula's first cell, a text
+          risultato(numero(7, 1, 5)),           // A7: a number, no formula
+          risultato(numero(4, 4, 1)),           // D4: no cell
+          numero(8, 5, 3), risultato(numero(8, 5, 9))}},   // E8: the new cell wins
+        {"Note", {risultato(numero(1, 1, 1))}},
+    };
+    ASSERT_TRUE(ScriviCelleXlsx(file, file, fogli).ok);
+    const FoglioLetto f = leggiFoglio(parte(file, "xl/worksheets/sheet2.xml"));
+    QMap<QString, CellaLetta> perRef;
+    for (const CellaLetta& c : f.celle)
+        perRef[c.ref] = c;
+    EXPECT_EQ(perRef.value("C2"), (CellaLetta{"C2", "4", "", "B2*2", "42"}));
+    EXPECT_EQ(perRef.value("E7"), (CellaLetta{"E7", "", "str", "A7+1", "sette"}));
+    EXPECT_EQ(perRef.value("F7"), (CellaLetta{"F7", "", "", "A7:A8*2", "2"}));
+    EXPECT_EQ(perRef.value("A7"), (CellaLetta{"A7", "", "", "", "1"}));
+    EXPECT_EQ(perRef.value("E8"), (CellaLetta{"E8", "", "", "", "3"}));
+    EXPECT_FALSE(f.righe.contains("4"));
+    EXPECT_EQ(leggiFoglio(parte(file, "xl/worksheets/sheet1.xml")).celle, QList<CellaLetta>{});
+    // The workbook still computes everything again when opened.
+    EXPECT_TRUE(parte(file, "xl/workbook.xml").contains(R"(fullCalcOnLoad="1")"));
+}
+
+// An empty workbook made from nothing, as the client's workbook starts: one
+// sheet of the name given, read back as a workbook.
+TEST(CartellaVuota, OneEmptySheetOfTheNameGiven)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("XK000042.xlsx");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CartellaVuotaXlsx("Foglio1"));
+    }
+    const FogliXlsx fogli = LeggiFogliXlsx(file);
+    ASSERT_TRUE(fogli.esito.ok) << fogli.esito.errore.toStdString();
+    EXPECT_EQ(fogli.nomi, QStringList{"Foglio1"});
+    // A workbook the program can write into.
+    ASSERT_TRUE(ScriviCelleXlsx(file, file, "Foglio1", {numero(1, 1, 7)}).ok);
+    ArchivioZip z;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(z.leggi(f.readAll(), nullptr));
+    QByteArray foglio;
+    ASSERT_TRUE(z.contenuto("xl/worksheets/sheet1.xml", foglio, nullptr));
+    EXPECT_EQ(leggiFoglio(foglio).celle, (QList<CellaLetta>{{"A1", "", "", "", "7"}}));
 }
 
 TEST_F(CelleXlsx, RefusedWritesLeaveTheWorkbookAsItWas)

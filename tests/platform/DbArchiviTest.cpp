@@ -156,7 +156,8 @@ TEST(DbArchivi, OpeningAnUpToDateBookWritesNothing)
     const File files[] = {{Database::kMain, "DatiDV.mdb", Database::kSchemaMain},
                           {Database::kWork, "WorkDV.mdb", Database::kSchemaWork},
                           {Database::kVisits, "VisiteDV.mdb", Database::kSchemaVisits},
-                          {Database::kUnitValues, "IndiciDV.mdb", Database::kSchemaUnitValues}};
+                          {Database::kUnitValues, "IndiciDV.mdb", Database::kSchemaUnitValues},
+                          {Database::kPensions, "DatiPR.mdb", Database::kSchemaPensions}};
     auto apri = [&](Database& db, const Database::Options& o) {
         for (const File& f : files) {
             const bool ok = QString(f.alias) == Database::kMain ? db.open(dir.filePath(f.nome), f.schema, o)
@@ -186,7 +187,7 @@ TEST(DbArchivi, OpeningAnUpToDateBookWritesNothing)
     for (const File& f : files)
         EXPECT_EQ(contenuto(dir.filePath(f.nome)), prima[f.nome]) << f.nome;
     // No journal left either (the work file keeps its own, emptied), nothing elsewhere.
-    EXPECT_EQ(dir.entryList(QDir::Files).size(), 5);
+    EXPECT_EQ(dir.entryList(QDir::Files).size(), 6);
     EXPECT_TRUE(dir.exists("WorkDV.mdb-journal"));
     EXPECT_EQ(QDir(radice.path()).entryList(QDir::Files).size(), 0);
 
@@ -333,6 +334,73 @@ TEST(DbArchivi, BookThatCannotBeWrittenOpensForReading)
         ::chmod(QFile::encodeName(libro).constData(), 0777);
         ::chmod(QFile::encodeName(dati).constData(), 0666);
     }
+}
+
+// Child mode only: the pension files of a folder this user cannot write.
+TEST(DbArchiviFiglio, DISABLED_PrevidenzaNonScrivibile)
+{
+    const QString libro = qEnvironmentVariable(kFiglioLibro);
+    if (libro.isEmpty() || qEnvironmentVariable(kFiglioCaso) != QLatin1String("previdenza"))
+        GTEST_SKIP() << "child mode of DbArchivi.APensionFileThatCannotBeWrittenIsReadWhateverItsStamp";
+    ASSERT_TRUE(test::senzaPrivilegi());
+    Database db;
+    ASSERT_TRUE(db.open(libro + "/DatiDV.mdb", Database::kSchemaMain)) << db.lastError().toStdString();
+    for (const char* nome : {"/vecchio.mdb", "/mai.mdb"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_TRUE(db.attach(Database::kPensions, libro + nome, Database::kSchemaPensions))
+            << db.lastError().toStdString();
+        EXPECT_TRUE(db.isReadOnly(Database::kPensions));
+        db.detach(Database::kPensions);
+    }
+    db.close();
+}
+
+// A pension file (its kind declares no table yet) in a folder that cannot be
+// written, stamped by an older build or never stamped: an upgrade would
+// change nothing in it, and it is read as it is.
+TEST(DbArchivi, APensionFileThatCannotBeWrittenIsReadWhateverItsStamp)
+{
+    QTemporaryDir radice;
+    ::chmod(QFile::encodeName(radice.path()).constData(), 0777);
+    const QString libro = radice.filePath("libro");
+    const QString tmp = radice.filePath("tmp");
+    for (const QString& d : {libro, tmp}) {
+        ASSERT_TRUE(QDir().mkpath(d));
+        ::chmod(QFile::encodeName(d).constData(), 0777);
+    }
+    Database::Options crea;
+    crea.createIfMissing = true;
+    {
+        Database db;
+        ASSERT_TRUE(db.open(libro + "/DatiDV.mdb", Database::kSchemaMain, crea));
+        db.close();
+    }
+    for (const auto& [nome, dopo] : {std::pair{"/vecchio.mdb", "PRAGMA user_version = 1"},
+                                     std::pair{"/mai.mdb", "PRAGMA user_version = 0"}}) {
+        Database db;
+        ASSERT_TRUE(db.open(libro + nome, Database::kSchemaPensions, crea));
+        ASSERT_TRUE(db.exec(dopo));
+        if (QString(nome) == "/mai.mdb") {
+            ASSERT_TRUE(db.exec("PRAGMA application_id = 0"));
+        }
+        db.close();
+    }
+    QMap<QString, QByteArray> prima;
+    for (const QString& f : QDir(libro).entryList(QDir::Files)) {
+        ::chmod(QFile::encodeName(libro + "/" + f).constData(), 0444);
+        prima[f] = contenuto(libro + "/" + f);
+    }
+    ::chmod(QFile::encodeName(libro).constData(), 0555);
+
+    QString uscita;
+    EXPECT_EQ(test::eseguiFiglio("DbArchiviFiglio.DISABLED_PrevidenzaNonScrivibile",
+                                 {{kFiglioCaso, "previdenza"}, {kFiglioLibro, libro}}, tmp, &uscita),
+              0)
+        << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+    for (auto it = prima.cbegin(); it != prima.cend(); ++it)
+        EXPECT_EQ(contenuto(libro + "/" + it.key()), it.value()) << it.key().toStdString();
+    ::chmod(QFile::encodeName(libro).constData(), 0777);
 }
 
 // ---------------------------------------------------------------------------

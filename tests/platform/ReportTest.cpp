@@ -442,6 +442,69 @@ TEST_F(ReportDb, GroupHeadingRepeatedOnContinuationPages)
     EXPECT_GT(continuazioni, 0);
 }
 
+// A column that wraps: a description wider than it goes on over further
+// lines of its row, whole (never cut with "…"), the row's other cells on its
+// first line; a description that fits takes one line; rows that grow over
+// several pages keep every row once, each row's lines on one page, the next
+// row below the last of them.
+TEST_F(ReportDb, AWrappedColumnPrintsItsTextsWholeOverTheLinesOfTheirRow)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext missing";
+    const auto layout = Layout::parse(R"({"title":"Prova","page":{"size":"A5"},"body":{"table":"PrtCorpo","columns":[)"
+                                      R"({"caption":"COD","field":"CCampo1","width":14},)"
+                                      R"({"caption":"DESCRIZIONE","field":"CCampo3","width":30,"wrap":true},)"
+                                      R"({"caption":"SALDO","field":"CNumero1","width":24,"align":"right","format":"#,##0.00"}]}})");
+    ASSERT_TRUE(layout);
+    const int righe = 60;
+    const auto descrizione = [](int i) {
+        return i % 3 == 0 ? QStringLiteral("BREVE %1").arg(i)
+                          : QStringLiteral("FONDI OBBLIGAZIONARI EURO CORPORATE A BREVE TERMINE NUMERO %1").arg(i);
+    };
+    db.transaction();
+    for (int i = 1; i <= righe; ++i)
+        exec(QStringLiteral("INSERT INTO PrtCorpo (CCampo1, CCampo3, CNumero1) VALUES (?, ?, ?)"),
+             {QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), descrizione(i), 1000.5 * i});
+    db.commit();
+    DatiReport dati;
+    QString error;
+    ASSERT_TRUE(leggiDati(*layout, db, {}, dati, &error)) << error.toStdString();
+    const QString pdf = QDir(tmp.path()).filePath(QStringLiteral("acapo.pdf"));
+    ASSERT_TRUE(scriviPdf(Documento(*layout, dati), pdf));
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 3);
+    const QString all = pages.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QChar(0x2026))) << all.toStdString();
+    for (int i = 1; i <= righe; ++i) {
+        const QString codice = QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'));
+        SCOPED_TRACE(codice.toStdString());
+        ASSERT_EQ(all.count(codice), 1);
+        // The row's lines: from its code to the next row's, on one page.
+        QString riga;
+        for (const QString& page : pages) {
+            const qsizetype at = page.indexOf(codice);
+            if (at < 0)
+                continue;
+            const QRegularExpressionMatch dopo = QRegularExpression(QStringLiteral("\\bR\\d{3}\\b")).match(page, at + 4);
+            riga = page.mid(at, dopo.hasMatch() ? dopo.capturedStart() - at : -1);
+        }
+        QStringList attese = descrizione(i).split(QLatin1Char(' '));
+        for (const QString& parola : riga.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            if (!attese.isEmpty() && parola == attese.front())
+                attese.removeFirst();
+        EXPECT_TRUE(attese.isEmpty()) << "misses " << attese.join(' ').toStdString() << " in:\n" << riga.toStdString();
+        QStringList linee;
+        for (const QString& l : riga.split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty() && !l.contains(QLatin1String("Pagina")))
+                linee << l;
+        ASSERT_FALSE(linee.isEmpty());
+        EXPECT_TRUE(linee.front().contains(QLocale(QLocale::Italian).toString(1000.5 * i, 'f', 2)))
+            << "the amount on the row's first line: " << riga.toStdString();
+        // A description that fits takes one line, a longer one more.
+        EXPECT_EQ(linee.size() == 1, i % 3 == 0) << riga.toStdString();
+    }
+}
+
 TEST_F(ReportDb, PreviewIsPlacedAndZoomedAndShowsEveryPage)
 {
     fillSituation(120);

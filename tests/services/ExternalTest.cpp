@@ -8,6 +8,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/xlsx/CelleXlsx.h"
 #include "services/ui/Applicativi.h"
 #include "support/ProgrammaProva.h"
 
@@ -157,10 +158,10 @@ TEST(ExternalNomi, QuotingAndDocumentNames)
     for (const auto& [testo, atteso] : virgolette)
         EXPECT_EQ(TraVirgolette(QString::fromUtf8(testo)), QString::fromUtf8(atteso)) << testo;
 
-    EXPECT_EQ(NomeFoglioCliente(42), "XK000042.xls");
+    EXPECT_EQ(NomeFoglioCliente(42), "XK000042.xlsx");
     const std::pair<const char*, const char*> schede[] = {
-        {"C:\\Office\\EXCEL.EXE", "SK000042.xls"},
-        {"/usr/bin/libreoffice --calc excel", "SK000042.xls"},
+        {"C:\\Office\\EXCEL.EXE", "SK000042.xlsx"},
+        {"/usr/bin/libreoffice --calc excel", "SK000042.xlsx"},
         {"C:\\Programmi\\Accessori\\wordpad.exe", "SK000042.doc"},
         {"C:\\Office\\Winword.exe", "SK000042.doc"},
         {"/usr/bin/gedit", "SK000042.txt"},
@@ -170,9 +171,11 @@ TEST(ExternalNomi, QuotingAndDocumentNames)
         EXPECT_EQ(NomeSchedaCliente(42, QString::fromUtf8(programma)), QString::fromUtf8(atteso)) << programma;
 }
 
+// The client's workbook is made, when the user asks for it, as an empty
+// workbook of today's format (one sheet), never as an ".xls".
 TEST_F(External, ClientSheetIsCreatedOnYesOnly)
 {
-    const QString foglio = dir.filePath("fogli/XK000042.xls");
+    const QString foglio = dir.filePath("fogli/XK000042.xlsx");
     imposta("EXCEL", prog);
     sessione().glCliCodice = 42;
 
@@ -189,7 +192,10 @@ TEST_F(External, ClientSheetIsCreatedOnYesOnly)
     msgbox_script::clear();
     msgbox_script::pushAnswer(vbYes);
     FoglioExcelCliente();
-    EXPECT_EQ(contenuto(foglio), "\r\n");
+    const FogliXlsx fogli = LeggiFogliXlsx(foglio);
+    EXPECT_TRUE(fogli.esito.ok) << fogli.esito.errore.toStdString();
+    EXPECT_EQ(fogli.nomi, QStringList{"Foglio1"});
+    EXPECT_EQ(QDir(dir.filePath("fogli")).entryList(QDir::Files), QStringList{"XK000042.xlsx"});
     EXPECT_EQ(test::argomentiRicevuti(uscita), QStringList{foglio});
 
     // Existing: no question, opened as it is.
@@ -220,6 +226,25 @@ TEST_F(External, ClientCardIsCreatedOnYesOnly)
     EXPECT_EQ(contenuto(scheda), " \r\n");
     EXPECT_EQ(test::argomentiRicevuti(uscita), QStringList{scheda});
     EXPECT_EQ(QDir::currentPath(), QDir(dir.filePath("programma")).canonicalPath());
+}
+
+// A card kept by a spreadsheet program is a workbook of today's format, as
+// the client's sheet is: an empty one, never an ".xls".
+TEST_F(External, ASpreadsheetCardIsCreatedAsAWorkbook)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("EXCEL"));
+    const QString programma = test::creaProgrammaProva(dir.filePath("EXCEL/calc.sh"), uscita);
+    imposta("Schede", programma);
+    sessione().glCliCodice = 42;
+    const QString scheda = dir.filePath("testi/SK000042.xlsx");
+
+    msgbox_script::pushAnswer(vbYes);
+    SchedaCliente();
+    ASSERT_EQ(msgbox_script::shownTexts(), QStringList{"SCHEDA SK000042.xlsx INESISTENTE\nLA VUOI CREARE?"});
+    const FogliXlsx fogli = LeggiFogliXlsx(scheda);
+    EXPECT_TRUE(fogli.esito.ok) << fogli.esito.errore.toStdString();
+    EXPECT_EQ(fogli.nomi, QStringList{"Foglio1"});
+    EXPECT_EQ(test::argomentiRicevuti(uscita), QStringList{scheda});
 }
 
 TEST_F(External, NoCurrentClientDoesNothing)

@@ -5,12 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <optional>
 #include <variant>
 
 #include <xlsxwriter.h>
 
+#include "platform/xlsx/ArchivioZip.h"
+#include "situation/CartellaCalcolata.h"
 #include "situation/EsportaSaldiXls.h"
 
 #if __has_include(<orcus/orcus_xlsx.hpp>)
@@ -195,6 +198,52 @@ TEST_F(SaldiXls, AMissingWorkbookStartsFromTheTemplate)
     EXPECT_EQ(l.cella(1, 1, 1), Valore(QString("modello")));
     EXPECT_EQ(l.cella(1, 5, 2), Valore(1234.5));
     EXPECT_EQ(byte(ModelloSaldiXls(dir.path())), modello);
+}
+
+namespace {
+
+// What the file stores at a cell of a sheet part, without computing
+// anything: the formula and the value beside it.
+std::pair<QString, QString> memorizzata(const QString& file, const QString& parte, const QString& ref)
+{
+    QFile f(file);
+    ArchivioZip zip;
+    QByteArray xml;
+    if (!f.open(QIODevice::ReadOnly) || !zip.leggi(f.readAll(), nullptr) || !zip.contenuto(parte, xml, nullptr))
+        return {};
+    const QRegularExpression cella(QStringLiteral("<c r=\"%1\"[^>]*>(?:<f[^>]*>([^<]*)</f>)?<v>([^<]*)</v>").arg(ref));
+    const QRegularExpressionMatch m = cella.match(QString::fromUtf8(xml));
+    return m.hasMatch() ? std::pair{m.captured(1), m.captured(2)} : std::pair<QString, QString>{};
+}
+
+} // namespace
+
+// The workbook's formulas, on the balances sheet and on another one, are
+// stored with the results they give for the balances written: a reader that
+// shows what the file holds without computing reads the totals of this
+// client, not the template's. Where the spreadsheet engine is not built in
+// the formulas stay, for the spreadsheet program to compute.
+TEST_F(SaldiXls, FormulasAreStoredWithTheirResultsForTheBalancesWritten)
+{
+    lxw_workbook* wb = workbook_new(in.file.toUtf8().constData());
+    lxw_worksheet* note = workbook_add_worksheet(wb, "Note");
+    worksheet_write_formula(note, 1, 0, "=Saldi!B5*2", nullptr);
+    lxw_worksheet* saldi = workbook_add_worksheet(wb, "Saldi");
+    worksheet_write_string(saldi, 1, 0, "Totale", nullptr);
+    worksheet_write_formula_num(saldi, 1, 1, "=SUM(B5:B100)", nullptr, 0);
+    worksheet_write_formula(saldi, 2, 1, "=A2", nullptr);   // a text
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    in.righe[7] = {QStringLiteral("P3"), QStringLiteral("TERZO"), true, 100.25, 0, 0};
+
+    const Esito e = EsportaSaldiXls(in);
+    ASSERT_TRUE(e.ok) << e.testo().toStdString();
+    const auto totale = memorizzata(in.file, "xl/worksheets/sheet2.xml", "B2");
+    EXPECT_EQ(totale.first, QStringLiteral("SUM(B5:B100)"));
+    if (!CartellaCalcolata::disponibile())
+        return;
+    EXPECT_EQ(totale.second, QStringLiteral("1334.75"));   // 1234.5 + 0 + 100.25
+    EXPECT_EQ(memorizzata(in.file, "xl/worksheets/sheet2.xml", "B3"), (std::pair<QString, QString>{"A2", "Totale"}));
+    EXPECT_EQ(memorizzata(in.file, "xl/worksheets/sheet1.xml", "A2"), (std::pair<QString, QString>{"Saldi!B5*2", "2469"}));
 }
 
 TEST_F(SaldiXls, RefusalsLeaveEveryFileAsItWas)

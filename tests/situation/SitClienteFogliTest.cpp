@@ -17,6 +17,7 @@
 #include "core/startup/Avvio.h"
 #include "platform/shell/Processi.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/xlsx/CelleXlsx.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/PannelloMemo.h"
 #include "situation/ui/SitCliente.h"
@@ -137,7 +138,7 @@ TEST_F(Fogli, MemoPanelStoresAndCloses)
 
 TEST_F(Fogli, ClientWorkbookAskedThenCreated)
 {
-    const QString f = dir.filePath("fogli/XK001234.xls");
+    const QString f = dir.filePath("fogli/XK001234.xlsx");
     const QString cartella = QDir::currentPath();
     msgbox_script::pushAnswer(vbNo);
     w->voce(QStringLiteral("MuSchXls"))->trigger();
@@ -150,6 +151,6 @@ TEST_F(Fogli, ClientWorkbookAskedThenCreated)
 
     msgbox_script::pushAnswer(vbYes);
     w->MuSchXls_Click();
-    EXPECT_EQ(leggi(f), "\r\n");
+    EXPECT_EQ(LeggiFogliXlsx(f).nomi, QStringList{"Foglio1"});   // an empty workbook
     EXPECT_EQ(aperti, QStringList{f});
 }

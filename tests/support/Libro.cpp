@@ -36,6 +36,15 @@ void Libro::mandato(const QString& m, const QString& prodotto, const QList<QPair
                {m, t.first, t.second});
 }
 
+void Libro::squadra(int numero, const QList<int>& membri)
+{
+    for (int cliente : membri) {
+        scrivi(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (?, ?)"), {numero, cliente});
+        scrivi(QStringLiteral("UPDATE Clienti SET CliRagsocEstesa = ? WHERE CliCodice = ?"),
+               {QString::number(numero), cliente});
+    }
+}
+
 void Libro::prodotto(const QString& codice, const QString& moneta, int noIndici, const QString& categoria,
                      const QString& classe)
 {

@@ -35,6 +35,10 @@ public:
     // (0 for a client who holds it in his own name).
     static void mandato(const QString& mandato, const QString& prodotto,
                         const QList<QPair<int, int>>& titolari = {{1, 0}});
+    // A team of clients already written: its members in the order given
+    // (table Squadre), each client's record naming the team's number
+    // (CliRagsocEstesa), as the client editor writes them.
+    static void squadra(int numero, const QList<int>& membri);
     // Products, unit values (valore defaults to the value in the product's
     // currency) and exchange rates.
     static void prodotto(const QString& codice, const QString& moneta = QStringLiteral("EUR"), int noIndici = 0,

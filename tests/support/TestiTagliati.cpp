@@ -317,6 +317,59 @@ void coperto(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, const QSt
     }
 }
 
+// The part of w its window shows (in w's coordinates): its face less what
+// lies past the edge of a parent (a panel, the window itself).
+QRect parteMostrata(const QWidget* w, const QWidget* finestra)
+{
+    QRect r = w->rect();
+    for (const QWidget* p = w; p && p != finestra; p = p->parentWidget())
+        if (const QWidget* padre = p->parentWidget())
+            r &= QRect(w->mapFrom(padre, QPoint(0, 0)), padre->size());
+    return r;
+}
+
+// A control whose text runs past the edge of its window (or of a panel it
+// lies on) is read cut there, however wide the control itself is: a label
+// draws its text where its alignment puts it; a box is seen whole, and a
+// button's face inside its bevel, a face cut at the edge reading as a cut
+// button.
+void oltreIlBordo(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return;
+    const QRect mostrata = parteMostrata(w, finestra);
+    if (mostrata == w->rect())
+        return;
+    int inizio = 0;
+    int fine = w->width();
+    if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+        // The face inside the bevel, where the button draws its text: a
+        // bevel a pixel short reads whole.
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const int bordo = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, b);
+        inizio = bordo;
+        fine = w->width() - bordo;
+    } else if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        const int larghezza = larghezzaRighe(QFontMetrics(w->font()), testo.trimmed());
+        const QRect r = l->contentsRect();
+        const int mostrabile = std::min(larghezza, r.width());
+        inizio = r.left();
+        if (l->alignment() & Qt::AlignRight)
+            inizio = r.right() + 1 - mostrabile;
+        else if (l->alignment() & Qt::AlignHCenter)
+            inizio = r.left() + (r.width() - mostrabile) / 2;
+        fine = inizio + mostrabile;
+    }
+    const int y = w->rect().center().y();
+    if (inizio >= mostrata.left() && fine <= mostrata.right() + 1 && y >= mostrata.top() && y <= mostrata.bottom())
+        return;
+    out.push_back({nome(w) + QStringLiteral(" oltre il bordo della finestra (%1 px mostrati di %2)")
+                                 .arg(std::max(0, std::min(fine, mostrata.right() + 1) - std::max(inizio, mostrata.left())))
+                                 .arg(fine - inizio),
+                   testo, fine - inizio, std::max(0, mostrata.width())});
+}
+
 bool mostrato(const QWidget* w, const QWidget* finestra)
 {
     if (!w->isVisibleTo(finestra) || w->width() <= 0 || w->height() <= 0)
@@ -346,19 +399,27 @@ QList<TestoTagliato> testiTagliati(QWidget* finestra)
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (!interno) {
                 etichetta(out, l);
-                if (!l->text().trimmed().isEmpty())
+                if (!l->text().trimmed().isEmpty()) {
                     coperto(out, finestra, l, l->text());
+                    if (l->textFormat() != Qt::RichText && !(l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))
+                        && !l->wordWrap())
+                        oltreIlBordo(out, finestra, l, l->buddy() ? senzaMnemonico(l->text()) : l->text());
+                }
             }
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (!interno) {
                 pulsante(out, b);
                 coperto(out, finestra, b, senzaMnemonico(b->text()));
+                if (qobject_cast<QPushButton*>(b))
+                    oltreIlBordo(out, finestra, b, senzaMnemonico(b->text()));
             }
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (!qobject_cast<const QComboBox*>(padre)) {
                 casella(out, e);
-                if (!interno)
+                if (!interno) {
                     coperto(out, finestra, e, e->text());
+                    oltreIlBordo(out, finestra, e, e->text());
+                }
             }
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             elenco(out, c);

@@ -2,6 +2,7 @@
 // row, the client groups by code, the products' empty percentages.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlQuery>
 
 #include "book/Book.h"
@@ -170,6 +171,39 @@ TEST_F(Fee, EmptyProductPercentagesAreNormalised)
         EXPECT_EQ(q.value(i).toDouble(), 0);
     EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 1.5);
     EXPECT_FALSE(q.value(0).isNull());
+}
+
+// The statement reads a Null expense percentage as the default the window's
+// opening stores in its place: a book that cannot be written, where the
+// opening stores nothing, shows the figures of one that can. An opening that
+// finds no Null percentage writes nothing.
+TEST_F(Fee, ANullExpensePercentageCountsAsTheDefaultStoredOrNot)
+{
+    cliente({7, QStringLiteral("ROSSI")});
+    mandato("M1", "P1", {{7, 0}});
+    movimento("M1", "VER", d(10, 1, 2024), 10000, 800, 0, 100);
+    run("UPDATE TabProdotti SET PercSpese = NULL");
+    OpzioniFee o = anno();
+    o.mandati = true;
+    o.percCommissioni = 30;
+    const QString colonne = QStringLiteral("CCampo3, CCampo4, CCampo5, CCampo6, CCampo7, CCampo8, CNumero1");
+    TotaliFee nonScritta;
+    ASSERT_TRUE(EstraiManagementFee(o, nonScritta).ok);
+    const QStringList righe = corpo(colonne);
+    ASSERT_TRUE(NormalizzaPercentualiProdotti(o.percCommissioni).ok);
+    TotaliFee scritta;
+    ASSERT_TRUE(EstraiManagementFee(o, scritta).ok);
+    EXPECT_EQ(corpo(colonne), righe);
+    EXPECT_DOUBLE_EQ(nonScritta.spese, scritta.spese);
+    EXPECT_DOUBLE_EQ(scritta.spese, 100 * 0.3);
+
+    const auto file = [this] {
+        QFile f(dir.filePath("DatiDV.mdb"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray prima = file();
+    ASSERT_TRUE(NormalizzaPercentualiProdotti(o.percCommissioni).ok);
+    EXPECT_EQ(file(), prima);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "core/ui/Geometria.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ui/Twips.h"
+#include "support/TestiTagliati.h"
 #include "visits/StoricoSituazioni.h"
 #include "visits/ui/SitCliSt.h"
 
@@ -170,6 +171,36 @@ TEST_F(Storico, WindowTakesTheHeightOfTheFileWithinTheWorkArea)
     }
     impostaSchermoDiProva(std::nullopt);
     modificaImpostazioni().giAltezzaArea = area;
+}
+
+// However narrow the user makes the window, the buttons at its right
+// ("&USCITA", "&ELIMINA", "Excel", "&FILES") and every other text show
+// whole: none runs past the window's right edge.
+TEST_F(Storico, TheButtonsShowWholeAtEveryWidth)
+{
+    // Columns saved wide enough for their headings, on the smallest screen
+    // users have.
+    scrivi("SxC000042240131Mio.csv", "SITUAZIONE DEL CLIENTE\r\n"
+                                     "42;MIO CLIENTE;01/01/2024;31/01/2024;31/01/2024;1;0;Lordo;\r\n"
+                                     "2;1;1500;1500;\r\n#;1;7;\r\nMANDATO;SALDO;\r\nM1;1.000,00;\r\n");
+    impostaSchermoDiProva(Schermo{pxToTwips(1280), pxToTwips(800), QRect()});
+    SitCliSt w("SxC", 0, 0);
+    w.show();
+    QCoreApplication::processEvents();
+    // As it opens, at the narrowest the settings allow (10400 twips with its
+    // frame) and below, and wide.
+    for (const int larghezza : {0, twipsToPx(10400) - 2, 1, 1400}) {
+        SCOPED_TRACE(larghezza);
+        if (larghezza > 0)
+            w.resize(larghezza, w.height());
+        QCoreApplication::processEvents();
+        const auto tagliati = testiTagliati(&w);
+        EXPECT_TRUE(tagliati.isEmpty()) << w.width() << " px wide:\n" << descrivi(tagliati).toStdString();
+        for (QPushButton* b : {w.CmdRp(0), w.CmdRp(1), w.findChild<QPushButton*>("cmdExcel"), w.findChild<QPushButton*>("CmdFile")})
+            EXPECT_LE(b->geometry().right(), w.width() - 1) << b->text().toStdString();
+    }
+    w.reject();
+    impostaSchermoDiProva(std::nullopt);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -800,8 +801,16 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
     case QEvent::FocusOut:
         if (o == m_griglia)
             m_grigliaFuoco = false;
-        else if (campo > 0 && CambioFuocoVero(o, e))
+        else if (campo > 0 && CambioFuocoVero(o, e)) {
+            // A click on "&CONFERMA" has given it the focus before the box
+            // hears it is left: what the leave proposes is shown before
+            // the confirm stores anything.
+            const QString note = Txt(17)->text();
             campoLasciato(campo);
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason
+                && QApplication::focusWidget() == m_cmdCli[1] && Txt(17)->text() != note)
+                m_propostaDaMostrare = true;
+        }
         else if (o == m_griglia2 && !m_pctAzioni->isAncestorOf(QApplication::focusWidget()))
             m_pctAzioni->hide();
         break;

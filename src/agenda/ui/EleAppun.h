@@ -14,6 +14,7 @@
 
 #include "agenda/ElencoAppuntamenti.h"
 #include "agenda/GestioneAppuntamento.h"
+#include "platform/ui/CaselleCaricate.h"
 #include "services/ui/PeriodoCustodito.h"
 
 class QCheckBox;
@@ -216,6 +217,13 @@ private:
     int m_modo = 2;
     QString m_testoIngresso;
     QString m_causa = QStringLiteral(" ");
+    // What the edit panel's boxes showed when it opened on a listed
+    // appointment; the intervention whose catalogue text the notes box
+    // holds (as loaded or as last proposed); a proposal the box's leave
+    // made on the way to a click on "&CONFERMA", to be shown first.
+    CaselleCaricate m_caselle;
+    QString m_azioneNote;
+    bool m_propostaDaMostrare = false;
     int m_errore = 0;
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_pctBase = nullptr;

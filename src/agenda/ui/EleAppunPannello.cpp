@@ -13,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolButton>
+#include <utility>
 
 #include "agenda/Appuntamenti.h"
 #include "agenda/ui/AggAzion.h"
@@ -411,6 +412,13 @@ void EleAppun::ImpostaPannelloAppuntamento(int modo)
     Txt(18)->setText(causa.isEmpty() ? QStringLiteral(" ") : causa);
     NomeGiorno(m_lbGweek, dt.date());
     m_caricamento = false;
+    if (modo == 1)
+        m_caselle.carica({Txt(9), Txt(10), Txt(11), Txt(12), Txt(13), Txt(14), Txt(15), Txt(16), Txt(17), Txt(18),
+                          m_cmbStato});
+    else
+        m_caselle.nuovo();
+    m_azioneNote = Txt(16)->text();
+    m_propostaDaMostrare = false;
     m_pctGest->move(m_pctGest->x(), std::max(0, top));
     m_pctGest->show();
     m_pctGest->raise();
@@ -432,10 +440,12 @@ void EleAppun::ChiudiPannello()
 
 void EleAppun::Conferma()
 {
+    const bool proposta = std::exchange(m_propostaDaMostrare, false);
     if (m_clienteFinestra < 1) {
         ChiudiPannello();
         return;
     }
+    const QString note = Txt(17)->text();
     m_caricamento = true;
     if (Txt(14)->text().trimmed().isEmpty())
         Txt(14)->setText(QStringLiteral("08"));
@@ -458,6 +468,21 @@ void EleAppun::Conferma()
         if (errore == 14 || errore == 15)
             return;
     }
+    // An intervention changed and confirmed straight from its box: its
+    // catalogue text is shown before anything is stored, for the user to
+    // keep or type over; the next confirm stores the notes as shown.
+    if (proposta || Txt(17)->text() != note) {
+        m_campoCorrente = 17;
+        Txt(17)->setFocus();
+        return;
+    }
+    // A listed appointment confirmed as it opened stores nothing.
+    if (m_caselle.caricato()
+        && !m_caselle.cambiata({Txt(9), Txt(10), Txt(11), Txt(12), Txt(13), Txt(14), Txt(15), Txt(16), Txt(17),
+                                Txt(18), m_cmbStato})) {
+        ChiudiPannello();
+        return;
+    }
     // Checked above: a valid date, hour 0-23 and minutes 0-59.
     const QDate giorno = dataPannello();
     const QTime ora(int(ValoreNumerico(Txt(14)->text())), int(ValoreNumerico(Txt(15)->text())));
@@ -476,6 +501,12 @@ void EleAppun::Conferma()
         r.dataOraRiga = m_riga.DataOra;
         r.azioneRiga = m_riga.CauCod;
     }
+    // What the user left alone stays as stored.
+    r.colonne = m_caselle.colonne();
+    m_caselle.segna(r.colonne, QStringLiteral("ApAzione"), {Txt(16)});
+    m_caselle.segna(r.colonne, QStringLiteral("ApNote"), {Txt(17)});
+    m_caselle.segna(r.colonne, QStringLiteral("ApStato"), {m_cmbStato});
+    m_caselle.segna(r.colonne, QStringLiteral("ApCausa"), {Txt(18)});
     QString errore;
     EsitoAppuntamento e = ScriviAppuntamentoElenco(r, false, &errore);
     if (e == EsitoAppuntamento::Occupato) {
@@ -605,9 +636,15 @@ bool EleAppun::ControllaAzione()
 {
     QLineEdit* note = Txt(17);
     QPalette p = note->palette();
-    p.setColor(QPalette::Text, Qt::black);
-    note->setPalette(p);
     const QString codice = Txt(16)->text();
+    // The catalogue's text is proposed only for an intervention picked or
+    // changed: notes typed beside the one they were written for stay.
+    const bool cambiata = codice != m_azioneNote;
+    m_azioneNote = codice;
+    if (cambiata) {
+        p.setColor(QPalette::Text, Qt::black);
+        note->setPalette(p);
+    }
     if (codice.trimmed().isEmpty() || codice.trimmed() == QLatin1String("."))
         return true;
     std::optional<RigaAzione> a;
@@ -617,6 +654,8 @@ bool EleAppun::ControllaAzione()
         a = LeggiAzione(codice);
     } catch (const ErroreDati&) {
     }
+    if (!cambiata)
+        return a.has_value();
     const bool prima = m_caricamento;
     m_caricamento = true;
     if (a) {
@@ -719,6 +758,7 @@ void EleAppun::ScegliAzione(int riga)
     const RigaAzione& a = m_catalogo->righe().at(riga);
     m_caricamento = true;
     MettiChiave(Txt(16), a.chiave);
+    m_azioneNote = Txt(16)->text();
     Txt(17)->setText(a.TbaDescrizione);
     QPalette p = Txt(17)->palette();
     p.setColor(QPalette::Text, ColoreDaNumero(a.TbaColore));

@@ -555,7 +555,7 @@ void GAgenda::cmdWekDay_Click()
         m_settimana->hide();
         m_chkWeekEnd->hide();
     }
-    // A pending paste keeps its labels in the weekend box's place.
+    // A pending paste keeps the weekend box hidden.
     AggiornaAppunti();
 }
 
@@ -667,6 +667,13 @@ bool GAgenda::eventFilter(QObject* o, QEvent* e)
         }
         if (m_aggiornamento)
             break;
+        // A click on a panel button has given it the focus before the box
+        // hears it is left: the box is left unchecked, the button's own
+        // work checks what it needs (the confirm every box, the exit none).
+        if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+            if (QWidget* verso = QApplication::focusWidget();
+                verso && m_pctGest->isAncestorOf(verso) && verso->objectName().startsWith(QLatin1String("cmdCli(")))
+                break;
         if (n >= 6 && n <= 8 && m_pctGest->isVisible()) {
             m_aggiornamento = true;
             const int errore = ControllaCampo(n);
@@ -700,8 +707,6 @@ bool GAgenda::eventFilter(QObject* o, QEvent* e)
             ApriDocumento();
             return true;
         }
-        if (o->objectName().startsWith(QLatin1String("cmdCli(")))
-            m_premutoConMouse = true;
         break;
     default:
         break;
@@ -717,9 +722,7 @@ void GAgenda::resizeEvent(QResizeEvent* e)
     int larghezza = 9640, altezza = 6480;
     ImponiDimensioniMinime(this, larghezza, altezza);
     m_pctAgenda->setGeometry(0, 0, width(), height());
-    const int top = twipsToPx(480);
-    for (QTableView* g : {m_giorno, m_settimana})
-        g->setGeometry(0, top, std::max(10, width() - twipsToPx(20)), std::max(10, height() - top));
+    DisponiVista();
     ImpostaColonneSettimana();
     DisponiElenchiExtra();
 }

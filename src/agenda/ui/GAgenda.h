@@ -11,6 +11,7 @@
 #include "agenda/AppuntiAgenda.h"
 #include "agenda/Appuntamenti.h"
 #include "agenda/GestioneAgenda.h"
+#include "platform/ui/CaselleCaricate.h"
 #include "services/ui/PeriodoCustodito.h"
 
 class QCheckBox;
@@ -239,6 +240,12 @@ private:
     QTableView* m_griglia2 = nullptr;
     ModelloAzioni* m_catalogo = nullptr;
     AppuntamentoAgenda m_buffer;
+    // What the panel's boxes and document showed when it opened on a
+    // stored appointment, and the intervention whose catalogue text the
+    // notes box holds (as loaded or as last proposed).
+    CaselleCaricate m_caselle;
+    QString m_documentoCaricato;
+    QString m_azioneNote;
     QString m_testoIngresso;
     int m_campo = 0;
     bool m_premutoConMouse = false;
@@ -270,6 +277,9 @@ private:
     // The edit panel goes by the row (and, in the week, the column) of the
     // shown grid's current cell.
     void PosizionaGestione();
+    // The paste labels on a line of their own under the date bar while a
+    // paste is pending, and the grids below them.
+    void DisponiVista();
     // The side lists.
     void costruisciExtra();
     std::array<QCheckBox*, 2> m_chkQuali{};

@@ -75,6 +75,10 @@ public:
         const QEvent::Type t = e->type();
         if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease)
             return false;
+        // A grid disabled (the edit panel is open) takes no press: its
+        // events still reach the filters of its parts.
+        if (const auto* w = qobject_cast<const QWidget*>(o); w && !w->isEnabled())
+            return false;
         auto* m = static_cast<QMouseEvent*>(e);
         const QPoint p = m->position().toPoint();
         QTableView* giorno = m_w->tdbgAgenda();
@@ -139,14 +143,15 @@ void GAgenda::costruisciAppunti()
     QAction* nuovo = voce(m_muAExtra, "MuA_New", "&Nuovo ", &GAgenda::MuA_New_Click);
     m_muAExtra->insertAction(m_muAExtra->actions().value(0), nuovo);
 
-    // The paste labels take the weekend box's place while a paste is pending.
+    // The paste labels: a line of their own under the date bar while a
+    // paste is pending, so that what is held reads whole (DisponiVista).
     m_lbModo = new QLabel(m_pctAgenda);
     m_lbModo->setObjectName(QStringLiteral("lbModo"));
-    MuoviTwips(m_lbModo, 8960, 75, 700, 285);
     m_lbCut = new QLabel(m_pctAgenda);
     m_lbCut->setObjectName(QStringLiteral("lbCut"));
     m_lbCut->setAutoFillBackground(true);
-    MuoviTwips(m_lbCut, 9680, 60, 1380, 315);
+    m_lbCut->setWordWrap(true);
+    m_lbCut->setMargin(2);
     m_lbModo->hide();
     m_lbCut->hide();
     // The export button, between the weekend box and the exit button.
@@ -407,6 +412,7 @@ void GAgenda::AggiornaAppunti()
     const bool e = m_modoAppunti == ModoAppunti::Nessuno;
     m_lbModo->setVisible(!e);
     m_lbCut->setVisible(!e);
+    DisponiVista();
     m_chkWeekEnd->setVisible(e && vistaSettimana());
     ChiaveAppuntamento tenuto;
     if (m_modoAppunti == ModoAppunti::Sposta)
@@ -424,6 +430,25 @@ void GAgenda::AggiornaAppunti()
                  || n.startsWith(QLatin1String("Mua_Stato(")))
             a->setVisible(e);
     }
+}
+
+void GAgenda::DisponiVista()
+{
+    int cima = twipsToPx(480);
+    if (m_modoAppunti != ModoAppunti::Nessuno) {
+        // The held appointment's whole text, on as many lines as the
+        // window's width asks for.
+        const int margine = twipsToPx(60);
+        m_lbModo->adjustSize();
+        m_lbModo->move(margine, cima + twipsToPx(15));
+        const int sinistra = m_lbModo->x() + m_lbModo->width() + margine;
+        const int larghezza = std::max(twipsToPx(1380), width() - sinistra - margine);
+        const int altezza = std::max(m_lbCut->heightForWidth(larghezza), twipsToPx(315));
+        m_lbCut->setGeometry(sinistra, cima, larghezza, altezza);
+        cima += altezza + twipsToPx(30);
+    }
+    for (QTableView* g : {m_giorno, m_settimana})
+        g->setGeometry(0, cima, std::max(10, width() - twipsToPx(20)), std::max(10, height() - cima));
 }
 
 void GAgenda::MostraTenuto(const QString& modo, const QString& testo, int sfondo)

@@ -305,6 +305,9 @@ void GAgenda::ModificaAppuntamento(int cliente, double giorno, const QString& az
     m_cbDurata->setCurrentIndex(std::clamp(a->ApDurata, 0, 15));
     m_lbDocumento->setText(a->ApDocumento.trimmed());
     m_aggiornamento = false;
+    m_caselle.carica({Txt(6), Txt(8), Txt(9), Txt(10), Txt(11), m_cmbAllarm, m_cmbStato, m_cbDurata});
+    m_documentoCaricato = m_lbDocumento->text();
+    m_azioneNote = Txt(8)->text();
     const QDateTime dt = dateTimeFromDayNumber(a->ApData);
     m_lbTitGest->setText(QStringLiteral("GESTIONE APPUNTAMENTO DI  ")
                          + formatDate(dt.date(), QStringLiteral("dddd")).toUpper() + QStringLiteral("  ")
@@ -327,6 +330,9 @@ void GAgenda::NuovoAppuntamento(double giorno)
     m_cmbStato->setCurrentIndex(-1);
     m_lbDocumento->clear();
     m_aggiornamento = false;
+    m_caselle.nuovo();
+    m_documentoCaricato.clear();
+    m_azioneNote = Txt(8)->text();
     MostraGestione(true);
     m_campo = 6;
     Txt(6)->setFocus();
@@ -476,8 +482,13 @@ int GAgenda::MostraErrore(int errore)
 
 bool GAgenda::CercaAzione()
 {
-    colora(Txt(9), 0);
     const QString codice = Txt(8)->text();
+    // The catalogue's text is proposed only for an intervention picked or
+    // changed: notes typed beside the one they were written for stay.
+    const bool cambiata = codice != m_azioneNote;
+    m_azioneNote = codice;
+    if (cambiata)
+        colora(Txt(9), 0);
     if (codice.trimmed().isEmpty() || codice.trimmed() == QLatin1String("."))
         return true;
     std::optional<RigaAzione> a;
@@ -487,6 +498,8 @@ bool GAgenda::CercaAzione()
         a = LeggiAzione(codice);
     } catch (const ErroreDati&) {
     }
+    if (!cambiata)
+        return a.has_value();
     const bool prima = m_aggiornamento;
     m_aggiornamento = true;
     if (a) {
@@ -535,6 +548,7 @@ void GAgenda::ScegliAzione(int riga)
     const RigaAzione& a = m_catalogo->righe().at(riga);
     m_aggiornamento = true;
     MettiChiave(Txt(8), a.chiave);
+    m_azioneNote = Txt(8)->text();
     Txt(9)->setText(a.TbaDescrizione);
     colora(Txt(9), a.TbaColore);
     m_aggiornamento = false;
@@ -594,6 +608,7 @@ void GAgenda::ConfermaGestione()
 {
     if (m_buffer.data == 0)
         return;
+    const QString note = Txt(9)->text();
     for (int n = 1; n <= 11; ++n) {
         m_aggiornamento = true;
         const int errore = ControllaCampo(n);
@@ -605,9 +620,33 @@ void GAgenda::ConfermaGestione()
         Txt(f)->setFocus();
         return;
     }
+    // An intervention changed and confirmed straight from its box: its
+    // catalogue text is shown before anything is stored, for the user to
+    // keep or type over; the next confirm stores the notes as shown.
+    if (Txt(9)->text() != note) {
+        m_campo = 9;
+        Txt(9)->setFocus();
+        return;
+    }
     Sessione& s = sessione();
     s.glCliCodice = int(ValoreNumerico(Txt(6)->text()));
+    // What the user changed: an appointment confirmed as it opened stores
+    // nothing, and one changed keeps every other column as stored.
+    ColonneScritte colonne = m_caselle.colonne();
+    m_caselle.segna(colonne, QStringLiteral("ApAzione"), {Txt(8)});
+    m_caselle.segna(colonne, QStringLiteral("ApNote"), {Txt(9)});
+    m_caselle.segna(colonne, QStringLiteral("ApCausa"), {Txt(10)});
+    m_caselle.segna(colonne, QStringLiteral("ApAllarm"), {Txt(11), m_cmbAllarm});
+    m_caselle.segna(colonne, QStringLiteral("ApStato"), {m_cmbStato});
+    m_caselle.segna(colonne, QStringLiteral("ApDurata"), {m_cbDurata});
+    if (m_caselle.caricato() && m_lbDocumento->text() != m_documentoCaricato)
+        colonne.aggiungi(QStringLiteral("ApDocumento"));
+    if (colonne.vuota() && s.glCliCodice == m_buffer.clienteOriginale) {
+        UscitaGestione();
+        return;
+    }
     AppuntamentoAgenda a = m_buffer;
+    a.colonne = colonne;
     a.cliente = s.glCliCodice;
     a.azione = AzioneIndicata(Txt(8)->text(), m_buffer.clienteOriginale != 0 ? m_buffer.azioneOriginale : QString());
     a.note = Txt(9)->text().trimmed();

@@ -6,9 +6,11 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QVariant>
 #include <cstdio>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -144,7 +146,81 @@ bool creaIntero(const QString& path, const QString& schema, const CompletaFile& 
     return true;
 }
 
+// The work file of the program's own, where the operator's cannot be
+// written: made from the schema in a temporary folder at each opening, and
+// removed with the folder when the files are closed.
+struct LavoroProprio {
+    std::unique_ptr<QTemporaryDir> cartella;
+    QString motivo;   // why it could not be made
+};
+
+LavoroProprio& lavoroProprio()
+{
+    static LavoroProprio l;
+    return l;
+}
+
+// The work file attached: the operator's own (a missing one is reported as
+// any missing file is); where it cannot be written, a new one of the
+// program's own, which holds nothing any screen needs from an earlier run:
+// each screen empties and refills its work tables. Where that cannot be
+// made either, the operator's, as it is.
+Esito apriLavoro(const Avanzamento& avanzamento)
+{
+    const QString path = percorsi().gsPathDbLavoro;
+    LavoroProprio& l = lavoroProprio();
+    l.cartella.reset();
+    l.motivo.clear();
+    if (!LavoroNelLibro(path) && QFileInfo(path).isFile()) {
+        auto cartella = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vestra-lavoro-XXXXXX"));
+        if (cartella->isValid()) {
+            mostra(avanzamento, QStringLiteral("Aggancio WorkSpace di lavoro"));
+            mostra(avanzamento, QStringLiteral("Apertura DataBase di lavoro"));
+            Database::Options o;
+            o.createIfMissing = true;
+            const QString proprio = cartella->filePath(QFileInfo(path).fileName());
+            if (Database::current().attach(QString::fromLatin1(Database::kWork), proprio,
+                                           QString::fromLatin1(Database::kSchemaWork), o)) {
+                l.cartella = std::move(cartella);
+                return Esito::riuscito();
+            }
+            l.motivo = Database::current().lastError();
+        } else {
+            l.motivo = QStringLiteral("nella cartella %1 non si può creare un archivio di lavoro (%2)")
+                           .arg(QDir::toNativeSeparators(QDir::tempPath()), cartella->errorString());
+        }
+    }
+    return agganciaFile(avanzamento, Database::kWork, path, Database::kSchemaWork, QStringLiteral("di lavoro"));
+}
+
+// The visits file keeps a work table of its own (the interventions a
+// window is editing). Where that file cannot be written and the work tables
+// go to the program's own work file, that table goes there too: attached
+// before the visits file, it is the one every statement names, and the
+// windows that fill it show their lists. A book that can be written keeps
+// it where it is.
+Esito lavoroDelleVisite()
+{
+    Database& d = Database::current();
+    if (!lavoroProprio().cartella || !d.isReadOnly(QString::fromLatin1(Database::kVisits)))
+        return Esito::riuscito();
+    if (!d.createSchemaTable(QString::fromLatin1(Database::kWork), QString::fromLatin1(Database::kSchemaVisits),
+                             QStringLiteral("WkAzioni")))
+        return Esito::fallito(QStringLiteral("ERRORE IN PREPARAZIONE DEL DATABASE di lavoro"), d.lastError());
+    return Esito::riuscito();
+}
+
 } // namespace
+
+bool LavoroNelLibro(const QString& pathDbLavoro)
+{
+    return motivoNonScrivibile(pathDbLavoro).isEmpty();
+}
+
+QString MotivoSenzaLavoroProprio()
+{
+    return lavoroProprio().motivo;
+}
 
 const QStringList& TabelleBase()
 {
@@ -177,6 +253,8 @@ void ChiudiDataBase()
 {
     ChiudiArchiviCondivisi();
     Database::current().close();
+    // The program's own work file goes with them.
+    lavoroProprio().cartella.reset();
 }
 
 bool AperturaPrevidenzaRichiesta()
@@ -222,12 +300,13 @@ Esito AperturaFileDati(const Avanzamento& avanzamento)
                            QStringLiteral("operativo"));
     if (e) {
         statoCore().gfDbDatiAperto = true;
-        e = agganciaFile(avanzamento, Database::kWork, percorsi().gsPathDbLavoro, Database::kSchemaWork,
-                         QStringLiteral("di lavoro"));
+        e = apriLavoro(avanzamento);
     }
     if (e)
         e = agganciaFile(avanzamento, Database::kVisits, percorsi().gsPathDbVisite, Database::kSchemaVisits,
                          QStringLiteral("delle Visite"));
+    if (e)
+        e = lavoroDelleVisite();
     if (e) {
         percorsi().gsPathDbIndici = percorsi().gsCartellaBase + percorsi().gsNomeDbIndici;
         e = agganciaFile(avanzamento, Database::kUnitValues, percorsi().gsPathDbIndici, Database::kSchemaUnitValues,

@@ -53,6 +53,18 @@ QString VerificaTabellePrevidenza();
 // Closes every shared recordset and every file.
 void ChiudiDataBase();
 
+// The operator's work tables are written in his own work file when it can be
+// written there. Where it cannot (a book opened for consultation, whose
+// folders cannot be written), AperturaFileDati attaches instead a new work
+// file of the program's own, made in a temporary folder and gone when the
+// files are closed: the screens fill their work tables there, nothing is
+// written to the book, and no other program shares them.
+bool LavoroNelLibro(const QString& pathDbLavoro);
+// Why that work file could not be made at the last opening ("" when it was,
+// or none was needed): the operator's was then attached as it is, and its
+// work tables cannot be written.
+QString MotivoSenzaLavoroProprio();
+
 // The tables reached from the work file's statements, in the order the
 // program lists them (blank slots left out): main-file tables, then the
 // visits tables, then "Indici".

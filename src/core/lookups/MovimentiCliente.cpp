@@ -92,6 +92,19 @@ int UltimoCodiceMovimentoLavoro(const QString& tabella)
     return n + 1;
 }
 
+MandatiSquadra mandatiSquadra(const QString& colonna, int cliente, int squadra, bool cointestati)
+{
+    const QString reale = cointestati ? QStringLiteral("1 = 1") : QStringLiteral("CoIntestato < 1");
+    MandatiSquadra m;
+    m.sql = QStringLiteral("%1 IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"
+                           " AND %1 IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"
+                           " AND %1 IN (SELECT CoMandato FROM Cointestatari WHERE %2"
+                           " UNION SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)")
+                .arg(colonna, reale);
+    m.valori = {cliente, squadra, cliente};
+    return m;
+}
+
 Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
 {
     const QString W = o.tabLavoro;
@@ -141,11 +154,9 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
             mandati += QStringLiteral(
                 " INNER JOIN TabProdotti ON Mandati.ManProdotto = TabProdotti.Codice"
                 " WHERE TabProdotti.Categoria IN (SELECT Categoria FROM TabTipoEC WHERE Codice = ?)");
-        QString primo;   // the client's own holder rows
-        if (squadra)
-            primo = cointestati ? QStringLiteral("1 = 1") : QStringLiteral("CoIntestato < 1");
-        else
-            primo = cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
+        // the client's own holder rows
+        const QString primo =
+            cointestati ? QStringLiteral("CoCliente = ?") : QStringLiteral("CoCliente = ? AND CoIntestato < 1");
         // The client's own rows only: a row naming him just as the real
         // holder (CoIntestato) of another's mandate does not count.
         const QString titolari = righeCliente
@@ -157,12 +168,11 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
         QString sql = QStringLiteral(
             "INSERT%3 INTO %1 SELECT %2.* FROM %2"
             " WHERE %2.MovData BETWEEN ? AND ?").arg(W, M, salta ? QStringLiteral(" OR IGNORE") : QString());
+        const MandatiSquadra delTeam =
+            squadra ? mandatiSquadra(M + QStringLiteral(".MovMandato"), o.cliente, o.squadra, cointestati)
+                    : MandatiSquadra{};
         if (squadra) {
-            sql += QStringLiteral(
-                " AND +%1.MovMandato IN (%2)"
-                " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"
-                " AND %1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)"
-                " AND %1.MovMandato IN (%3)").arg(M, mandati, titolari);
+            sql += QStringLiteral(" AND +%1.MovMandato IN (%2) AND %3").arg(M, mandati, delTeam.sql);
         } else {
             mandati += filtro ? QStringLiteral(" AND") : QStringLiteral(" WHERE");
             sql += QStringLiteral(" AND %1.MovMandato IN (%2 Mandati.ManMandato IN (%3))").arg(M, mandati, titolari);
@@ -177,13 +187,13 @@ Esito copiaMovimentiCliente(const OpzioniCopiaMovimenti& o)
         if (filtro)
             q.bindValue(i++, t);
         if (squadra) {
-            q.bindValue(i++, o.cliente);
-            q.bindValue(i++, o.squadra);
+            for (const QVariant& v : delTeam.valori)
+                q.bindValue(i++, v);
         } else {
             q.bindValue(i++, o.cliente);
+            if (!righeCliente)
+                q.bindValue(i++, o.cliente);
         }
-        if (!righeCliente)
-            q.bindValue(i++, o.cliente);
         esegui(q);
         if (!tr.commit())
             throw ErroreDati(db().lastError());
@@ -203,20 +213,18 @@ struct GiorniCliente {
     std::optional<double> titolare, reale;
 };
 GiorniCliente giorniCliente(int cliente, bool cointestazioni, const QString& tabMovimenti,
-                            const QString& filtroTipoEC, bool ultimo, int dopo)
+                            const QString& filtroTipoEC, bool ultimo, int dopo, int squadra)
 {
     if (!nomeTabellaValido(tabMovimenti))
         throw ErroreDati(QStringLiteral("NOME TABELLA MOVIMENTI NON VALIDO: %1").arg(tabMovimenti));
     const QString& M = tabMovimenti;
     const bool filtro = !tipoECTutti(filtroTipoEC);
 
-    auto interroga = [&](bool comeTitolare) -> std::optional<double> {
-        QString sql = QStringLiteral("SELECT %1(MovData) FROM %2 WHERE MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE ")
-                          .arg(ultimo ? QStringLiteral("MAX") : QStringLiteral("MIN"), M);
-        if (comeTitolare)
-            sql += cointestazioni ? QStringLiteral("CoCliente = ?)") : QStringLiteral("CoCliente = ? AND CoIntestato < 1)");
-        else
-            sql += QStringLiteral("CoIntestato = ?)");
+    // The movements of the mandates `condizione` chooses (on MovMandato).
+    auto interroga = [&](const QString& condizione, const QVariantList& valori) -> std::optional<double> {
+        QString sql = QStringLiteral("SELECT %1(MovData) FROM %2 WHERE ")
+                          .arg(ultimo ? QStringLiteral("MAX") : QStringLiteral("MIN"), M)
+                      + condizione;
         if (filtro)
             sql += QStringLiteral(
                 " AND MovMandato IN (SELECT Mandati.ManMandato FROM Mandati"
@@ -226,7 +234,8 @@ GiorniCliente giorniCliente(int cliente, bool cointestazioni, const QString& tab
             sql += QStringLiteral(" AND MovData > ?");
         QueryCached q(sql);
         int i = 0;
-        q.bind(i++, cliente);
+        for (const QVariant& v : valori)
+            q.bind(i++, v);
         if (filtro)
             q.bind(i++, filtroTipoEC.trimmed());
         if (dopo > 0)
@@ -236,15 +245,27 @@ GiorniCliente giorniCliente(int cliente, bool cointestazioni, const QString& tab
             return q.value(0).toDouble();
         return std::nullopt;
     };
-    return {interroga(true), interroga(false)};
+    // A team's copy: its mandates under one condition (that of the client's
+    // real holdings included).
+    if (squadra > 0) {
+        const MandatiSquadra m = mandatiSquadra(QStringLiteral("MovMandato"), cliente, squadra, cointestazioni);
+        return {interroga(m.sql, m.valori), std::nullopt};
+    }
+    const QString titolare = cointestazioni
+        ? QStringLiteral("MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?)")
+        : QStringLiteral("MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoCliente = ? AND CoIntestato < 1)");
+    return {interroga(titolare, {cliente}),
+            interroga(QStringLiteral("MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE CoIntestato = ?)"),
+                      {cliente})};
 }
 
 } // namespace
 
 int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovimenti,
-                       const QString& filtroTipoEC, bool ultimo)
+                       const QString& filtroTipoEC, bool ultimo, int squadra)
 {
-    const auto [titolare, reale] = giorniCliente(cliente, cointestazioni, tabMovimenti, filtroTipoEC, ultimo, 0);
+    const auto [titolare, reale] =
+        giorniCliente(cliente, cointestazioni, tabMovimenti, filtroTipoEC, ultimo, 0, squadra);
     if (!ultimo) {
         double r = titolare.value_or(oggiGiorno());
         if (reale && *reale < r)
@@ -254,16 +275,21 @@ int dataPrimoMovimento(int cliente, bool cointestazioni, const QString& tabMovim
     // Last-date mode: the client's latest movement under either condition.
     if (!titolare && !reale)
         return oggiGiorno();
-    return static_cast<int>(std::max(titolare.value_or(*reale), reale.value_or(*titolare)));
+    if (!titolare || !reale)
+        return static_cast<int>(titolare ? *titolare : *reale);
+    return static_cast<int>(std::max(*titolare, *reale));
 }
 
 std::optional<int> primoMovimentoDopo(int cliente, bool cointestazioni, const QString& tabMovimenti,
-                                      const QString& filtroTipoEC, int dopo)
+                                      const QString& filtroTipoEC, int dopo, int squadra)
 {
-    const auto [titolare, reale] = giorniCliente(cliente, cointestazioni, tabMovimenti, filtroTipoEC, false, dopo);
+    const auto [titolare, reale] =
+        giorniCliente(cliente, cointestazioni, tabMovimenti, filtroTipoEC, false, dopo, squadra);
     if (!titolare && !reale)
         return std::nullopt;
-    return static_cast<int>(std::min(titolare.value_or(*reale), reale.value_or(*titolare)));
+    if (!titolare || !reale)
+        return static_cast<int>(titolare ? *titolare : *reale);
+    return static_cast<int>(std::min(*titolare, *reale));
 }
 
 namespace {

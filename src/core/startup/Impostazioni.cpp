@@ -248,7 +248,7 @@ QString CreaCartella(const QString& kind, QString& folder, QStringList& avvisi)
     return f;
 }
 
-ParametriCalcolati CalcolaParametri()
+ParametriCalcolati CalcolaParametri(bool cartelle)
 {
     ParametriCalcolati r;
     // Without a base folder or with an operator code that cannot be a folder
@@ -256,7 +256,6 @@ ParametriCalcolati CalcolaParametri()
     if (percorsi().gsCartellaBase.isEmpty() || !OperatoreValido(percorsi().gsOperatore))
         return r;
     r.calcolati = true;
-    QStringList& avvisi = r.avvisi;
     const QString& sez = percorsi().gsSezionePercorso;
     const QString& B = percorsi().gsCartellaBase;
     const QString datiOperatore = cartellaOperatore(B);
@@ -277,25 +276,7 @@ ParametriCalcolati CalcolaParametri()
                                       ? QString()
                                       : percorsi().gsCartellaReport + percorsi().gsOperatore + QLatin1Char('/');
 
-    // Save folder and the operator's save folder.
-    QString save = conSeparatore(oDefault(leggiL(sez, QStringLiteral("SAVE")), B + QStringLiteral("save/")));
-    creaSeManca(QStringLiteral("SAVE"), save, avvisi);
-    if (!percorsi().gsOperatore.isEmpty()) {
-        save += percorsi().gsOperatore + QLatin1Char('/');
-        creaSeManca(QStringLiteral("SAVE"), save, avvisi);
-    }
-    percorsi().gsCartellaSave = save;
-
     percorsi().gsCartellaStampe = oDefault(leggiL(sez, QStringLiteral("STAMPE")), B);
-
-    QString f = oDefault(leggiL(sez, QStringLiteral("TEMP")), B + QStringLiteral("temp/"));
-    percorsi().gsCartellaTemp = CreaCartella(QStringLiteral("TEMP"), f, avvisi);
-    f = oDefault(leggiL(sez, QStringLiteral("TESTI")), B);
-    percorsi().gsCartellaTesti = CreaCartella(QStringLiteral("TESTI"), f, avvisi);
-    f = oDefault(leggiL(sez, QStringLiteral("FOGLI")), percorsi().gsCartellaTesti);
-    percorsi().gsCartellaFogli = CreaCartella(QStringLiteral("FOGLI"), f, avvisi);
-    f = oDefault(leggiL(sez, QStringLiteral("IMPEXP")), percorsi().gsCartellaTemp);
-    percorsi().gsCartellaImpExp = CreaCartella(QStringLiteral("IMPEXP"), f, avvisi);
 
     // Settings of the shared file.
     modificaImpostazioni().gfCmMovPos = leggiS(kParametri, QStringLiteral("cmmovpos")).toUpper() == QLatin1String("S");
@@ -362,6 +343,38 @@ ParametriCalcolati CalcolaParametri()
         modificaImpostazioni().gasTipoEC[size_t(i)] = oDefault(leggiL(kParametri, QStringLiteral("TIPOEC") + QString::number(i)),
                                           QStringLiteral("TUTTO"));
     modificaImpostazioni().gfPlusMinusUnica = ValoreMemorizzato(leggiL(kParametri, QStringLiteral("PlusMinusUnica"))) != 0;
+    if (cartelle)
+        r.avvisi = CreaCartelleDiLavoro().avvisi;
+    return r;
+}
+
+ParametriCalcolati CreaCartelleDiLavoro()
+{
+    ParametriCalcolati r;
+    if (percorsi().gsCartellaBase.isEmpty() || !OperatoreValido(percorsi().gsOperatore))
+        return r;
+    r.calcolati = true;
+    QStringList& avvisi = r.avvisi;
+    const QString& sez = percorsi().gsSezionePercorso;
+    const QString& B = percorsi().gsCartellaBase;
+
+    // Save folder and the operator's save folder.
+    QString save = conSeparatore(oDefault(leggiL(sez, QStringLiteral("SAVE")), B + QStringLiteral("save/")));
+    creaSeManca(QStringLiteral("SAVE"), save, avvisi);
+    if (!percorsi().gsOperatore.isEmpty()) {
+        save += percorsi().gsOperatore + QLatin1Char('/');
+        creaSeManca(QStringLiteral("SAVE"), save, avvisi);
+    }
+    percorsi().gsCartellaSave = save;
+
+    QString f = oDefault(leggiL(sez, QStringLiteral("TEMP")), B + QStringLiteral("temp/"));
+    percorsi().gsCartellaTemp = CreaCartella(QStringLiteral("TEMP"), f, avvisi);
+    f = oDefault(leggiL(sez, QStringLiteral("TESTI")), B);
+    percorsi().gsCartellaTesti = CreaCartella(QStringLiteral("TESTI"), f, avvisi);
+    f = oDefault(leggiL(sez, QStringLiteral("FOGLI")), percorsi().gsCartellaTesti);
+    percorsi().gsCartellaFogli = CreaCartella(QStringLiteral("FOGLI"), f, avvisi);
+    f = oDefault(leggiL(sez, QStringLiteral("IMPEXP")), percorsi().gsCartellaTemp);
+    percorsi().gsCartellaImpExp = CreaCartella(QStringLiteral("IMPEXP"), f, avvisi);
     return r;
 }
 
@@ -372,13 +385,13 @@ void LeggiParametriCornice()
     aByte(leggiL(kParametri, QStringLiteral("CkCChiusi")), modificaImpostazioni().gyMandatiChiusi);
 }
 
-RisultatoImpostazioni PreparaImpostazioni()
+RisultatoImpostazioni PreparaImpostazioni(bool cartelle)
 {
     modificaImpostazioni().gsUtenteWindows = UtenteSistema().left(5);
     RisultatoImpostazioni r = LeggiPercorsi();
     if (r.esito != EsitoImpostazioni::Ok)
         return r;
-    r.parametri = CalcolaParametri();
+    r.parametri = CalcolaParametri(cartelle);
     return r;
 }
 

@@ -27,11 +27,17 @@ bool OperatoreValido(const QString& codice);
 // cannot be created is left empty and its message ("ERRORE " + kind, the
 // folder, the reason) is in avvisi, in order. The printer stays empty when
 // the settings name none: the window side puts the system's default there.
+// With `cartelle` false the working folders are left to
+// CreaCartelleDiLavoro: the start makes them once the book has opened, so
+// that a start that cannot open it writes nothing in its folder.
 struct ParametriCalcolati {
     bool calcolati = false;
     QStringList avvisi;
 };
-ParametriCalcolati CalcolaParametri();
+ParametriCalcolati CalcolaParametri(bool cartelle = true);
+// The working folders of the settings (save, temporary files, texts, sheets,
+// import/export), each created when missing, with their messages.
+ParametriCalcolati CreaCartelleDiLavoro();
 
 // Creates the folder (one level) and, when the text holds "%", the
 // operator's subfolder of what precedes it. Returns the normalised folder
@@ -65,7 +71,8 @@ struct RisultatoImpostazioni {
 RisultatoImpostazioni LeggiPercorsi();
 
 // The settings step of the frame's load: default operator from the user
-// name, LeggiPercorsi, CalcolaParametri.
-RisultatoImpostazioni PreparaImpostazioni();
+// name, LeggiPercorsi, CalcolaParametri (the working folders too unless
+// `cartelle` is false).
+RisultatoImpostazioni PreparaImpostazioni(bool cartelle = true);
 
 } // namespace vestra

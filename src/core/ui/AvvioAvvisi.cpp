@@ -56,12 +56,18 @@ void ImpostaParametri()
     mostraParametri(CalcolaParametri());
 }
 
-EsitoImpostazioni CaricaImpostazioni()
+EsitoImpostazioni CaricaImpostazioni(bool cartelle)
 {
-    const RisultatoImpostazioni r = PreparaImpostazioni();
+    const RisultatoImpostazioni r = PreparaImpostazioni(cartelle);
     mostraEsito(r);
     mostraParametri(r.parametri);
     return r.esito;
+}
+
+void CreaCartelleImpostate()
+{
+    for (const QString& avviso : CreaCartelleDiLavoro().avvisi)
+        MsgBox(avviso, vbOKOnly);
 }
 
 } // namespace vestra

@@ -17,6 +17,8 @@ EsitoImpostazioni LeggiPercorsiIni();
 // system's default printer when the settings name none.
 void ImpostaParametri();
 // PreparaImpostazioni with its messages shown as the two routines above do.
-EsitoImpostazioni CaricaImpostazioni();
+EsitoImpostazioni CaricaImpostazioni(bool cartelle = true);
+// CreaCartelleDiLavoro with each folder that cannot be created shown.
+void CreaCartelleImpostate();
 
 } // namespace vestra

@@ -38,7 +38,9 @@ void mostraTabellaMancante(const QString& messaggio)
 }
 
 // Files that cannot be written open for reading: said once, at the start,
-// with the reason; a save then fails with the same reason.
+// with the reason; a save then fails with the same reason. They can be
+// consulted while the work tables, where every check, situation and print
+// is prepared, can be written; where they cannot, the start says so.
 void avvisaSolaLettura()
 {
     const Database& d = Database::current();
@@ -47,6 +49,15 @@ void avvisaSolaLettura()
     const QString motivo = d.motivoSolaLettura();
     if (motivo.isEmpty())
         return;
+    if (d.isReadOnly(QString::fromLatin1(Database::kWork))) {
+        const QString senzaProprio = MotivoSenzaLavoroProprio();
+        MsgBox(QStringLiteral("Gli archivi sono aperti in sola lettura: %1.\n"
+                              "Non si possono consultare: controlli, situazioni e stampe si preparano nelle tabelle "
+                              "di lavoro, che qui non possono essere scritte%2.")
+                   .arg(motivo, senzaProprio.isEmpty() ? QString() : QStringLiteral(" (") + senzaProprio + QLatin1Char(')')),
+               vbOKOnly + vbExclamation, titoloProgramma());
+        return;
+    }
     MsgBox(QStringLiteral("Gli archivi sono aperti in sola lettura: %1.\n"
                           "Si possono consultare, ma nessuna modifica potrà essere salvata.")
                .arg(motivo),

@@ -220,8 +220,10 @@ bool Startup::Carica()
 
     // Folders, operator and settings. Without a base folder or with an
     // operator code that cannot name a folder (both already reported) no
-    // database can be opened: the program ends here.
-    if (CaricaImpostazioni() != EsitoImpostazioni::Ok)
+    // database can be opened: the program ends here. The working folders
+    // are made once the book has opened: a start that ends before writes
+    // nothing in a folder that holds no book.
+    if (CaricaImpostazioni(false) != EsitoImpostazioni::Ok)
         return false;
     setWindowTitle(QStringLiteral("(") + percorsi().gsOperatore + QStringLiteral(")"));
 
@@ -229,7 +231,7 @@ bool Startup::Carica()
     // what the first one shows and prints: it ends here.
     if (!percorsi().gsPathDbLavoro.isEmpty()) {
         const BloccoLavoro blocco = BloccaLavoro(percorsi().gsPathDbLavoro, percorsi().gsOperatore);
-        if (blocco.esito == EsitoBloccoLavoro::InUso) {
+        if (blocco.rifiutato()) {
             MsgBox(blocco.messaggio, vbCritical, TitoloErroreAvvio());
             return false;
         }
@@ -238,6 +240,7 @@ bool Startup::Carica()
     ApriDataBase(m_aspetta);
     if (!statoCore().gfDbDatiAperto)
         return false;
+    CreaCartelleImpostate();
 
     QCoreApplication::processEvents();
     if (menuHooks().apriMotoreStampa && !menuHooks().apriMotoreStampa())

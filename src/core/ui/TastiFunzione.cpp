@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QStorageInfo>
 #include <QWidget>
@@ -25,17 +26,48 @@ namespace vestra {
 
 namespace {
 const char* const kEscluso = "vestraTastiFunzionePropri";
+const char* const kFinestraPropria = "vestraFinestraDeiTasti";
 
-// The visible, enabled button of the window whose access key is U.
+// The window a key pressed in w belongs to: the nearest of w and its
+// parents that is a window of its own, a window inside the main frame's
+// work area (the child of an MDI subwindow, not the frame around it), or a
+// window shown inside a dialog that hosts it (tastiFunzioneSuFinestra).
+QWidget* finestraInMano(QWidget* w)
+{
+    for (QWidget* x = w; x; x = x->parentWidget()) {
+        if (x->isWindow() || x->property(kFinestraPropria).toBool())
+            return x;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(x))
+            return sub->widget() ? sub->widget() : sub;   // the key went to the subwindow's own frame
+        if (qobject_cast<QMdiSubWindow*>(x->parentWidget()))
+            return x;
+    }
+    return w;
+}
+
+// The visible, enabled button of the window whose access key is U: its
+// own, never one of a window it holds (the main frame's work area, a
+// hosted window).
 QAbstractButton* pulsanteUscita(QWidget* finestra)
 {
     const QKeySequence altU(Qt::ALT | Qt::Key_U);
+    const QWidget* inMano = finestraInMano(finestra);
     const auto pulsanti = finestra->findChildren<QAbstractButton*>();
     for (QAbstractButton* b : pulsanti) {
-        if (b->isEnabled() && b->isVisibleTo(finestra) && QKeySequence::mnemonic(b->text()) == altU)
+        if (b->isEnabled() && b->isVisibleTo(finestra) && QKeySequence::mnemonic(b->text()) == altU
+            && finestraInMano(b) == inMano)
             return b;
     }
     return nullptr;
+}
+
+// Where the window stands on the screen, its frame included when it has
+// one of its own.
+QRect rettangoloSulloSchermo(const QWidget* finestra)
+{
+    if (finestra->isWindow())
+        return finestra->frameGeometry();
+    return QRect(finestra->mapToGlobal(QPoint(0, 0)), finestra->size());
 }
 
 QString nomeInterno(const QWidget* finestra)
@@ -65,7 +97,7 @@ void finestraDitta(QWidget* finestra)
 {
     EspMovDt dlg(finestra);
     dlg.setPlModif(0);
-    const QRect r = finestra->frameGeometry();
+    const QRect r = rettangoloSulloSchermo(finestra);
     constexpr float kTwips = 15.0f;
     dlg.setPlPosX((r.width() * kTwips - 2565.0f) / 2.0f + r.x() * kTwips);
     dlg.setPlPosY(r.y() * kTwips + 500.0f);
@@ -99,7 +131,10 @@ protected:
             return false;
         m_ultimo = evento;
         m_destinatario = w;
-        QWidget* finestra = w->window();
+        // The keys act on the window in hand, which may lie inside another
+        // (the main frame, a host dialog): a window that handles its own
+        // keys is asked there.
+        QWidget* finestra = finestraInMano(w);
         if (finestra->property(kEscluso).toBool())
             return false;
         return GestioneTastiFunzione(static_cast<QKeyEvent*>(evento), finestra);
@@ -205,6 +240,12 @@ void escludiTastiFunzione(QWidget* finestra, bool escludi)
 {
     if (finestra)
         finestra->setProperty(kEscluso, escludi);
+}
+
+void tastiFunzioneSuFinestra(QWidget* finestra)
+{
+    if (finestra)
+        finestra->setProperty(kFinestraPropria, true);
 }
 
 } // namespace vestra

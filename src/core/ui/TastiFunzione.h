@@ -13,6 +13,11 @@
 // any code of its own. A window that must do something before them (hide a
 // panel on F2, set a flag around the call) opts out with
 // escludiTastiFunzione() and calls GestioneTastiFunzione itself.
+//
+// A key acts on the window in hand: the window the focus is in, also when
+// it lives inside another one (a window of the main frame's work area, a
+// window shown inside a dialog that hosts it), never on the window around
+// it nor on another window that window holds.
 #include <Qt>
 
 class QKeyEvent;
@@ -38,5 +43,8 @@ int shiftDa(Qt::KeyboardModifiers modificatori);
 
 void installaTastiFunzione();
 void escludiTastiFunzione(QWidget* finestra, bool escludi = true);
+// finestra is a window of its own for these keys wherever it is shown,
+// also laid inside a dialog that hosts it.
+void tastiFunzioneSuFinestra(QWidget* finestra);
 
 } // namespace vestra

@@ -248,7 +248,8 @@ void Pensioni::costruisci()
 void Pensioni::carica()
 {
     Sessione& s = sessione();
-    trovato_ = {s.glCliCodice, s.glDataDa, s.glDataA, s.gyChiamante, s.gsTabMovLavoro, s.gsNettoLordo};
+    trovato_ = {s.glCliCodice, s.glDataDa, s.glDataA, s.gyChiamante, s.gsTabMovLavoro, s.gsNettoLordo,
+                s.glSquadraCodice, s.gsSquadraNome};
     if (!ApriFondiPensione())
         return;
     ImpostaDimensioniProgetto(this, kLarghezzaProgetto, kAltezzaProgetto);
@@ -691,6 +692,8 @@ void Pensioni::done(int r)
         s.glDataA = trovato_.dataA;
         s.gsTabMovLavoro = trovato_.tabLavoro;
         s.gsNettoLordo = trovato_.nettoLordo;
+        s.glSquadraCodice = trovato_.squadraCodice;
+        s.gsSquadraNome = trovato_.squadraNome;
         if (trovato_.cliente != 0)
             LeggiCliente(trovato_.cliente);
         if (FondiAperti)

@@ -244,6 +244,10 @@ private:
     struct Trovato {
         int cliente = 0, dataDa = 0, dataA = 0, chiamante = 0;
         QString tabLavoro, nettoLordo;
+        // The co-holder the opener's view is of (the situation's "Sqd."),
+        // which this window clears for its own.
+        int squadraCodice = 0;
+        QString squadraNome;
     } trovato_;
 };
 

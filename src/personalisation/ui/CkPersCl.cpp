@@ -633,10 +633,11 @@ void CkPersCl::creaMenu()
     });
     QMenu* stampe = m_menu->addMenu(QStringLiteral("S&tampe..."));
     stampe->setObjectName(QStringLiteral("Mcp_Stampe"));
-    voce(stampe, QStringLiteral("&Stampa personalizzazione"), QStringLiteral("Mcp_stampa"), [this] {
+    m_mcpStampa = voce(stampe, QStringLiteral("&Stampa personalizzazione"), QStringLiteral("Mcp_stampa"), [this] {
         m_premutoMouse = true;
         StampaPersonalizzazione();
     });
+    m_mcpStampa->setEnabled(false);   // until a check shows its figures
     m_mcpVarSaldo = voce(stampe, QStringLiteral("&Stampa Mandati nei limiti"), QStringLiteral("Mcp_VarSaldo"), [this] {
         m_premutoMouse = true;
         StampaMandatiNeiLimiti();
@@ -847,6 +848,14 @@ QVector<ColonnaMisurata> CkPersCl::colonne(int griglia) const
 void CkPersCl::showEvent(QShowEvent* e)
 {
     FinestraPersonalizzazione::showEvent(e);
+    // Shown again (the window over it gone, the area done changing its
+    // state): the size it was given while hidden may have come without its
+    // event, and it lays itself out for the room it has now.
+    if (m_caricata) {
+        if (layout())
+            layout()->activate();
+        Form_Resize();
+    }
     assicuraCaricata();
 }
 
@@ -1066,7 +1075,7 @@ void CkPersCl::Form_Unload()
 
 void CkPersCl::CmdEsci_Click()
 {
-    if (m_pctGrdCli->isVisible()) {
+    if (m_pctGrdCli->isVisibleTo(this)) {
         m_cmdEsci->setText(kUscita);
         m_clienteCorrente = sessione().glCliCodice;
         m_pctGrdCli->hide();
@@ -1086,7 +1095,7 @@ void CkPersCl::Mcp_elenco_Click()
 {
     if (m_analisi)   // the run over all clients owns the screen until it ends
         return;
-    if (m_pctGrdCli->isVisible()) {
+    if (m_pctGrdCli->isVisibleTo(this)) {
         CmdEsci_Click();
         if (sessione().glCliCodice > 0)
             AbilitaMenuCliente(true);
@@ -1134,11 +1143,14 @@ void CkPersCl::Form_Resize()
     // restores a maximised window while another one is maximised in front),
     // and what it drew then must not stay.
     const bool normale = stato == 0;
-    if (m_pctParam->isVisible())
+    // What the window shows follows its own panels, shown or not, never
+    // whether it is on screen now: a window over it hides it a while, and
+    // it lays itself out meanwhile.
+    if (m_pctParam->isVisibleTo(this))
         MuoviTwips(m_pctParam, 0, InnerHeightTwips(m_corpo) - HeightTwips(m_pctParam), WidthTwips(m_pctParam),
                    HeightTwips(m_pctParam));
     const int larghezzaCornice = c ? WidthTwips(c) : WidthTwips(this);
-    if (m_pctGrdCli->isVisible()) {
+    if (m_pctGrdCli->isVisibleTo(this)) {
         if (c && normale && larghezzaCornice < 12360) {
             ImpostaWidthTwips(c, 12360);
             return;
@@ -1148,6 +1160,9 @@ void CkPersCl::Form_Resize()
         MuoviTwips(m_pctCmdEleCli, 40, 0, WidthTwips(m_pctCmdEleCli), HeightTwips(m_pctCmdEleCli));
         MuoviTwips(m_grigliaCli, 0, 360, w - 60, std::max(0, h - 420));
         m_grigliaCli->setLarghezzaTwips(ModelloClientiControllo::Nominativo, std::max(600, w - 60 - 9000));
+        // The grids under the list take the room too: the list closed, they
+        // are shown as laid out for it.
+        DisponiGriglieOra();
         return;
     }
     if (!normale) {
@@ -1183,7 +1198,7 @@ void CkPersCl::AdattaLarghezzaTotale()
     // scrolled with them.
     Griglia* g = m_griglie[2];
     const int serve = g->horizontalHeader()->length() + 2 * g->frameWidth()
-                      + (g->verticalHeader()->isVisible() ? g->verticalHeader()->width() : 0);
+                      + (g->verticalHeader()->isVisibleTo(g) ? g->verticalHeader()->width() : 0);
     int larghezza = std::max(g->width(), serve);
     const int spazio = twipsToPx(InnerWidthTwips(m_corpo) - 50) - g->x();
     if (spazio > 0)
@@ -1208,7 +1223,7 @@ void CkPersCl::CalcolaPosizioniTitoli()
 
 void CkPersCl::CalcolaLarghezzaFinestra()
 {
-    if (m_pctGrdCli->isVisible())
+    if (m_pctGrdCli->isVisibleTo(this))
         return;
     m_larghezzaFinestra = LarghezzaFinestra(m_misure, m_esponiAllocation);
 }
@@ -1259,7 +1274,9 @@ void CkPersCl::DisponiGriglieOra()
     m_lbTitAll[1]->setVisible(d.allocationGruppiVisibile);
     m_lbTitolo[1]->setVisible(d.gruppiVisibili);
     m_griglie[2]->setVisible(d.totaleVisibile);
-    m_lbTitolo[2]->setVisible(d.totaleVisibile && m_picture1->isVisible());
+    // The grids' panel as the window holds it, not as the screen shows it
+    // now: covered by another window, the check still has its heading.
+    m_lbTitolo[2]->setVisible(d.totaleVisibile && m_picture1->isVisibleTo(this));
     MuoviTwips(m_pctLine, LeftTwips(m_pctLine), d.topLinea, 40, std::max(0, d.altezzaLinea));
 }
 
@@ -1643,7 +1660,12 @@ void CkPersCl::cmdData_Click(int indice)
     m_inCaricamento = true;
     DataDefault(CampiPeriodo{m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8]}, indice, 0);
     m_inCaricamento = false;
-    if (sessione().gdtData != giorno || sessione().gfPeriodoCambiato)
+    // The same day and no period picked leave the check as it stands, when
+    // it shows this period's figures; with none shown (a check that could
+    // not run, a date typed since) the period confirmed is checked.
+    const PeriodoCheck p = periodoDeiCampi();
+    const bool cifreDelPeriodo = !m_testataCifre.codice.isEmpty() && p.dataDa == m_dataDa && p.dataA == m_dataA;
+    if (sessione().gdtData != giorno || sessione().gfPeriodoCambiato || !cifreDelPeriodo)
         ControllaCliente();
 }
 
@@ -1863,15 +1885,31 @@ void CkPersCl::ScartaCifreAltroPeriodo()
     if (p.dataDa == m_dataDa && p.dataA == m_dataA)
         return;
     m_clientePreparato = 0;
+    TogliCifre();
+}
+
+void CkPersCl::TogliCifre()
+{
+    m_testataCifre = TestataStampaCheck{};
+    m_mcpStampa->setEnabled(false);
     m_riepilogoFuori = RiepilogoCheck{};
     m_riepilogoTotale = RiepilogoCheck{};
-    SvuotaRigheCheck();
+    // Before any check there is nothing to empty.
+    bool righe = m_dataA > 0;
+    for (const ModelloRigheControllo* m : m_modelli)
+        righe = righe || m->rowCount() > 0;
+    if (righe)
+        SvuotaRigheCheck();
 }
 
 void CkPersCl::ControllaCliente(bool conMovimenti)
 {
-    if (sessione().glCliCodice <= 0)
+    // No client to check (a name or code refused): the figures shown were
+    // made for a period or options other than those now asked, and go.
+    if (sessione().glCliCodice <= 0) {
+        TogliCifre();
         return;
+    }
     BusyCursor attesa;
     const PeriodoCheck p = periodoDeiCampi();
     m_inCaricamento = true;
@@ -1893,6 +1931,7 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
         sessione().gsTabMovLavoro = kTabMovimentiCheck;   // the client's copy is the current work table
         if (!copia.ok()) {
             SegnalaErroreSaldiIniziali(copia.esito);
+            TogliCifre();
             return;
         }
         m_clientePreparato = o.cliente;
@@ -1900,6 +1939,7 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
     const EsitoControllo esito = motore().controllaCliente(o);
     if (!esito.esito.ok) {
         mostraEsito(esito.esito);
+        TogliCifre();
         return;
     }
     m_riepilogoFuori = esito.fuori;
@@ -1908,9 +1948,18 @@ void CkPersCl::ControllaCliente(bool conMovimenti)
         MsgBox(m, vbCritical, kTitoloErroreRendimento);
     caricaElenco();
     ImpostaEsitoCliente();
-    if (!esito.mostra)
+    // A client not shown (within his limits while only those beyond are
+    // listed) leaves no figures of the client shown before under his name.
+    if (!esito.mostra) {
+        TogliCifre();
         return;
+    }
     ricaricaGriglie();
+    m_testataCifre.codice = m_txt[1]->text();
+    m_testataCifre.nome = m_txt[2]->text();
+    m_testataCifre.dataDa = TestoDataStampa(m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text());
+    m_testataCifre.dataA = TestoDataStampa(m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text());
+    m_mcpStampa->setEnabled(true);
     m_picture1->show();
     AbilitaMenuCliente(true);
     DisponiTutto();
@@ -1942,7 +1991,7 @@ void CkPersCl::Mcp_Cancel_Click()
     if (!e.ok)
         return;
     // The client is gone from the list: nothing of it stays on screen.
-    SvuotaRigheCheck();
+    TogliCifre();
     sessione().glCliCodice = 0;
     m_clienteCorrente = 0;
     m_inCaricamento = true;
@@ -2534,11 +2583,12 @@ void CkPersCl::Mcp_TipEc_Click()
 
 void CkPersCl::StampaPersonalizzazione()
 {
-    TestataStampaCheck t;
-    t.codice = m_txt[1]->text();
-    t.nome = m_txt[2]->text();
-    t.dataDa = TestoDataStampa(m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text());
-    t.dataA = TestoDataStampa(m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text());
+    // The print says the client and the period of the figures it prints,
+    // whatever the boxes were given since; with no figures shown there is
+    // nothing to print.
+    if (m_testataCifre.codice.isEmpty())
+        return;
+    TestataStampaCheck t = m_testataCifre;
     t.nettoLordo = m_nettoLordo;
     const RiepilogoCheck* r[] = {&m_riepilogoFuori, &m_riepilogoTotale};
     std::array<QString, 4>* dest[] = {&t.fuori, &t.totale};

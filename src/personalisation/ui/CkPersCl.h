@@ -16,6 +16,7 @@
 #include "personalisation/ControlloCliente.h"
 #include "personalisation/MovimentiCheck.h"
 #include "personalisation/OpzioniCheck.h"
+#include "personalisation/StampeControllo.h"
 #include "personalisation/VistaControllo.h"
 #include "personalisation/ui/DisposizioneControllo.h"
 #include "personalisation/ui/FinestrePersonalizzazione.h"
@@ -190,6 +191,9 @@ private:
     // After a date box is left: the figures go when the boxes now show
     // another period than the one checked.
     void ScartaCifreAltroPeriodo();
+    // The figures of the last check leave the grids and the print: they are
+    // not those of what the boxes and options now ask.
+    void TogliCifre();
     void RinfrescaCliente();
     void collegaOpzioni();
     static QString valoreCheck(const QCheckBox* c);
@@ -231,6 +235,7 @@ private:
     QAction* m_mcpParam = nullptr;
     QAction* m_mcpAutom = nullptr;
     QAction* m_mcpVarSaldo = nullptr;
+    QAction* m_mcpStampa = nullptr;   // "&Stampa personalizzazione": offered while figures are shown
     QAction* m_mcpSitxcli = nullptr;
     QAction* m_sepSitxcli = nullptr;
     QList<QAction*> m_vociCliente;   // the "Varie..." entries that need a client in the code box
@@ -342,6 +347,10 @@ private:
     // turn), and the client shown before it.
     std::unique_ptr<AnalisiTuttiClienti> m_analisi;
     RiepilogoCheck m_riepilogoFuori, m_riepilogoTotale;   // the summary of the last check, for its print
+    // The client (code and name) and the period the figures shown were
+    // checked for, as the boxes read then: what their print says. Empty
+    // while no figures are shown.
+    TestataStampaCheck m_testataCifre;
     int m_clienteSalvato = 0;
 };
 

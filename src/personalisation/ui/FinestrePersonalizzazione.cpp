@@ -9,6 +9,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/ui/Startup.h"
+#include "core/ui/TastiFunzione.h"
 #include "core/Sessione.h"
 #include "core/startup/Avvio.h"
 #include "platform/ini/Ini.h"
@@ -85,6 +86,9 @@ private:
 FinestraPersonalizzazione::FinestraPersonalizzazione(QWidget* parent)
     : QWidget(parent)
 {
+    // Inside the main frame or inside a host dialog, the program's keys act
+    // on this window, not on the one around it.
+    tastiFunzioneSuFinestra(this);
 }
 
 bool FinestraPersonalizzazione::event(QEvent* e)

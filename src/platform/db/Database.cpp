@@ -633,6 +633,18 @@ bool applySchema(Database& d, const QString& alias, const QString& schemaName, Q
     return true;
 }
 
+namespace {
+
+// A schema without any statement (a kind of file whose tables come with the
+// screens that use them): opening such a file never needs to write it.
+bool schemaSenzaIstruzioni(const QString& schemaName)
+{
+    const SchemaStatements st = parseSchema(schemaText(schemaName));
+    return st.ddl.isEmpty() && st.seed.isEmpty();
+}
+
+} // namespace
+
 int schemaStamp(const QString& schemaName)
 {
     // FNV-1a over the statements as the schema runs them (comments and
@@ -846,6 +858,52 @@ bool Database::isReadOnly(const QString& alias) const
     return m_solaLettura.contains(alias);
 }
 
+bool Database::isTableReadOnly(const QString& table) const
+{
+    const QString alias = aliasOfTable(table);
+    return !alias.isEmpty() && isReadOnly(alias);
+}
+
+bool Database::createSchemaTable(const QString& alias, const QString& schemaName, const QString& table)
+{
+    static const QRegularExpression reTable(QStringLiteral("^CREATE\\s+TABLE\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reIndex(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\s+ON\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!isAttached(alias))
+        return fail(QStringLiteral("Nessun archivio collegato come %1").arg(alias));
+    const QString a = quoteId(alias);
+    if (scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE").arg(a),
+               {table})
+            .isValid())
+        return true;
+    QStringList istruzioni;
+    for (QString stmt : parseSchema(schemaText(schemaName)).ddl) {
+        if (auto m = reTable.match(stmt); m.hasMatch() && m.captured(1).compare(table, Qt::CaseInsensitive) == 0) {
+            stmt.replace(m.capturedStart(1), m.capturedLength(1), a + QLatin1Char('.') + m.captured(1));
+            istruzioni << stmt;
+        } else if (auto mi = reIndex.match(stmt); mi.hasMatch() && mi.captured(3).compare(table, Qt::CaseInsensitive) == 0) {
+            stmt.replace(mi.capturedStart(2), mi.capturedLength(2), a + QLatin1Char('.') + mi.captured(2));
+            istruzioni << stmt;
+        }
+    }
+    if (istruzioni.isEmpty())
+        return fail(QStringLiteral("Lo schema %1 non dichiara la tabella %2").arg(schemaName, table));
+    clearCaches();
+    if (!begin())
+        return false;
+    for (const QString& stmt : std::as_const(istruzioni))
+        if (!exec(stmt)) {
+            const QString why = m_lastError;
+            rollback();
+            return fail(why);
+        }
+    const bool ok = commit();
+    invalidateMeta();
+    return ok;
+}
+
 QString fraseErroreArchivio(int codice)
 {
     switch (codice & 0xFF) {
@@ -936,6 +994,10 @@ bool Database::aggiornaSeServe(const QString& alias, const QString& path, const 
         return false;
     if (!fresh && versione == schemaStamp(schemaName))
         return true;
+    // A kind whose schema holds no statement has nothing to bring up to
+    // date: a file that cannot be written is read as it is.
+    if (!motivo.isEmpty() && schemaSenzaIstruzioni(schemaName))
+        return true;
     if (!motivo.isEmpty())
         return fail(QStringLiteral("Il file %1 è di un'altra versione del programma e va aggiornato, ma non può essere "
                                    "scritto: %2.")
@@ -1018,7 +1080,8 @@ bool Database::open(const QString& path, const QString& schemaName, const Option
     // user_version makes SQLite write the file even when the schema holds
     // no table yet: an empty file would be refused at the next start (with
     // a schema, it holds the schema's stamp already).
-    if (fresh && (!exec(QStringLiteral("PRAGMA main.application_id = %1").arg(kApplicationId)) ||
+    if (fresh && !m_solaLettura.contains(QString::fromLatin1(kMain))
+        && (!exec(QStringLiteral("PRAGMA main.application_id = %1").arg(kApplicationId)) ||
                   (schemaName.isEmpty() && !exec(QStringLiteral("PRAGMA main.user_version = 1"))))) {
         const QString why = m_lastError;
         close();
@@ -1091,7 +1154,8 @@ bool Database::attach(const QString& alias, const QString& path, const QString& 
         m_openError = OpenError::SchemaFailed;
         return fail(why);
     }
-    if (fresh && !exec(QStringLiteral("PRAGMA %1.application_id = %2").arg(alias).arg(kApplicationId))) {
+    if (fresh && !m_solaLettura.contains(alias)
+        && !exec(QStringLiteral("PRAGMA %1.application_id = %2").arg(alias).arg(kApplicationId))) {
         const QString why = m_lastError;
         detach(alias);
         m_openError = OpenError::CannotOpen;
@@ -1151,7 +1215,11 @@ bool Database::checkOwnFile(const QString& alias, const QString& path, const QSt
     while (q.next())
         tables << q.value(0).toString();
     q.finish();
-    fresh = tables.isEmpty();
+    // A file of a kind that declares no table holds none however old it is:
+    // it is new only until an opening stamped it, not at every opening.
+    fresh = tables.isEmpty()
+            && !(schemaTables(schemaName).isEmpty()
+                 && scalar(QStringLiteral("PRAGMA %1.user_version").arg(alias)).toLongLong() != 0);
     if (id == kApplicationId || schemaName.isEmpty())
         return true;
     if (id == 0) {

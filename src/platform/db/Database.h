@@ -119,6 +119,16 @@ public:
     // with lastError() giving this reason.
     QString motivoSolaLettura() const;
     bool isReadOnly(const QString& alias) const;
+    // The file that holds `table` (as statements name it) is open for
+    // reading only. False for an unknown table.
+    bool isTableReadOnly(const QString& table) const;
+    // Makes in the file open as `alias` the table `table` (with its indexes)
+    // as schema `schemaName` declares it, unless that file holds it already:
+    // a work table of a file that cannot be written, made in a work file
+    // that can. Attached before that file, the new table is the one every
+    // statement names. False (lastError() tells why) when the schema does not
+    // declare it or a statement fails.
+    bool createSchemaTable(const QString& alias, const QString& schemaName, const QString& table);
     // An engine error as the user is told it. `codice` is the engine's
     // result code (extended or primary): a file busy or locked, read-only,
     // a full disk, a failed read or write of the disk or a damaged file give an Italian

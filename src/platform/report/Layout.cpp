@@ -180,6 +180,7 @@ std::optional<Layout> Layout::parse(const QByteArray& json, QString* error)
         c.larghezza = p.width(o.value(QStringLiteral("width")), 20, QStringLiteral("body.columns"));
         c.allineamento = p.alignment(o.value(QStringLiteral("align")), QStringLiteral("body.columns"));
         c.formato = o.value(QStringLiteral("format")).toString();
+        c.aCapo = o.value(QStringLiteral("wrap")).toBool(false);
         l.colonne.append(c);
     }
     if (!l.tabellaCorpo.isEmpty() && l.colonne.isEmpty())

@@ -38,6 +38,10 @@ struct Colonna {
     double larghezza = 20; // millimetres
     Qt::Alignment allineamento = Qt::AlignLeft;
     QString formato;
+    // A text wider than the column goes on over further lines of its row
+    // (the row grows) instead of being cut: for texts that only read whole,
+    // like descriptions that differ at their end.
+    bool aCapo = false;
 };
 
 struct Gruppo {

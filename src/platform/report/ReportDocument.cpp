@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 #include <algorithm>
 #include <vector>
 
@@ -55,6 +56,11 @@ struct Linea {
     // Rows and total of a group: index of the group's first heading line,
     // repeated at the top of a page the group continues onto (-1: none).
     long testa = -1;
+    // A body row whose wrapped columns need more than one line: the pieces
+    // of each such column's text (empty for the others) and the lines the
+    // row takes.
+    std::vector<QStringList> pezzi;
+    int righe = 1;
 };
 
 // A line placed on a page. A group heading repeated on a continuation page
@@ -171,6 +177,7 @@ private:
             Linea body;
             body.riga = i;
             body.testa = m_testa;
+            aCapo(body);
             m_linee.push_back(body);
             if (inizio && i > 0 && m_l.gruppo.nuovaPagina)
                 m_linee[first].nuovaPagina = true;
@@ -219,6 +226,49 @@ private:
         return int(m_linee.size() - first);
     }
 
+    // The room a body column gives its text, in device pixels.
+    double spazioColonna(const Colonna& c) const { return c.larghezza * m_m.mm * m_scala - 2 * m_m.padding; }
+
+    // The lines a text takes in a column that wraps: broken between words,
+    // inside a word only where one word is wider than the column.
+    QStringList spezza(const QString& s, double larghezza) const
+    {
+        QStringList pezzi;
+        QTextLayout layout(s, m_m.normale, &m_dev);
+        QTextOption opzione;
+        opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opzione);
+        layout.beginLayout();
+        for (QTextLine riga = layout.createLine(); riga.isValid(); riga = layout.createLine()) {
+            riga.setLineWidth(std::max(1.0, larghezza));
+            const QString pezzo = s.mid(riga.textStart(), riga.textLength()).trimmed();
+            if (!pezzo.isEmpty())
+                pezzi << pezzo;
+        }
+        layout.endLayout();
+        return pezzi;
+    }
+
+    // The pieces of the body row's wrapped texts, and the lines it takes.
+    void aCapo(Linea& l) const
+    {
+        const QFontMetricsF fm(m_m.normale, &m_dev);
+        for (qsizetype c = 0; c < m_l.colonne.size(); ++c) {
+            const Colonna& col = m_l.colonne[c];
+            if (!col.aCapo)
+                continue;
+            const QString s = Documento::testo(m_d.corpo.valore(l.riga, m_d.corpo.indice(col.campo)), col.formato);
+            const double spazio = spazioColonna(col);
+            if (s.isEmpty() || fm.horizontalAdvance(s) <= spazio)
+                continue;
+            l.pezzi.resize(size_t(m_l.colonne.size()));
+            l.pezzi[size_t(c)] = spezza(s, spazio);
+            l.righe = std::max(l.righe, int(l.pezzi[size_t(c)].size()));
+        }
+    }
+
+    double altezza(const Linea& l) const { return m_m.altezza * l.righe; }
+
     double altezzaTestata() const
     {
         double h = 0;
@@ -246,10 +296,12 @@ private:
         for (size_t i = 0; i < m_linee.size(); ++i) {
             const Linea& l = m_linee[i];
             const double rule = (l.righello ? h * 0.3 : 0) + (l.spazio ? h * 0.5 : 0);
-            const double need = h * std::max(1, l.insieme) + rule;
+            double need = rule;
+            for (size_t k = i; k < std::min(m_linee.size(), i + size_t(std::max(1, l.insieme))); ++k)
+                need += altezza(m_linee[k]);
             // On a new page the rows of a group come after its repeated heading.
             const double segue = l.testa >= 0 ? h * double(ripetute) : 0;
-            const bool fitsLine = y + h + rule <= bottom;
+            const bool fitsLine = y + altezza(l) + rule <= bottom;
             const bool fitsBlock = y + need <= bottom;
             const bool blockPossible = need <= bottom - top - segue;
             if (!vuota && (l.nuovaPagina || !fitsLine || (!fitsBlock && blockPossible))) {
@@ -268,7 +320,7 @@ private:
                 y += h * 0.5;
             m_pagine.back().push_back({i, y});
             vuota = false;
-            y += h;
+            y += altezza(l);
         }
     }
 
@@ -371,8 +423,16 @@ private:
             for (int c = 0; c < cols; ++c) {
                 const Colonna& col = m_l.colonne[c];
                 const double w = col.larghezza * m_m.mm * m_scala;
-                const QVariant v = m_d.corpo.valore(l.riga, m_d.corpo.indice(col.campo));
-                cella(p, x, ly, w, Documento::testo(v, col.formato), col.allineamento);
+                if (size_t(c) < l.pezzi.size() && !l.pezzi[size_t(c)].isEmpty()) {
+                    // Each piece fits its line: drawn as it is, never cut.
+                    const QStringList& pezzi = l.pezzi[size_t(c)];
+                    for (qsizetype k = 0; k < pezzi.size(); ++k)
+                        p.drawText(QRectF(x + m_m.padding, ly + m_m.altezza * double(k), w - 2 * m_m.padding, m_m.altezza),
+                                   int(col.allineamento | Qt::AlignVCenter) | Qt::TextSingleLine, pezzi[k]);
+                } else {
+                    const QVariant v = m_d.corpo.valore(l.riga, m_d.corpo.indice(col.campo));
+                    cella(p, x, ly, w, Documento::testo(v, col.formato), col.allineamento);
+                }
                 x += w;
             }
         }

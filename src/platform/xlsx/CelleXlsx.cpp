@@ -300,8 +300,11 @@ public:
 class RiscritturaFoglio : private CopiaXml
 {
 public:
-    RiscritturaFoglio(const QByteArray& xml, const RigheXlsx& righe, const QHash<QString, int>& testi)
-        : CopiaXml(xml), righe_(righe), testi_(testi)
+    // risultati: the formulas' results to store, only at cells that hold a
+    // formula (celleConFormula).
+    RiscritturaFoglio(const QByteArray& xml, const RigheXlsx& righe, const RigheXlsx& risultati,
+                      const QHash<QString, int>& testi)
+        : CopiaXml(xml), righe_(righe), risultati_(risultati), testi_(testi)
     {
     }
 
@@ -312,6 +315,7 @@ public:
 
 private:
     bool saltaCella(QString& stile);
+    bool copiaRisultato(int riga, int colonna, const CellaXlsx& c);
     void scriviCella(int riga, int colonna, const CellaXlsx& c, const QString& stile);
     void scriviRiga(int riga, const std::map<int, const CellaXlsx*>& celle);
     void scriviRigheFinoA(int limite);
@@ -319,6 +323,7 @@ private:
     QString dimensione(QStringView ref) const;
 
     const RigheXlsx& righe_;
+    const RigheXlsx& risultati_;
     const QHash<QString, int>& testi_;   // text -> its place in the shared string table
     RigheXlsx::const_iterator prossima_;
     QString prefisso_;                   // of the sheet's elements
@@ -352,6 +357,43 @@ bool RiscritturaFoglio::saltaCella(QString& stile)
         } else if (x_.isEndElement()) {
             --profondita;
         }
+    }
+    return !x_.hasError();
+}
+
+// The formula cell element just started, with the result given in place of
+// the one it stored: its formula, style and everything else as they are.
+bool RiscritturaFoglio::copiaRisultato(int riga, int colonna, const CellaXlsx& c)
+{
+    QXmlStreamAttributes a;
+    for (const QXmlStreamAttribute& v : x_.attributes())
+        if (v.qualifiedName() != QLatin1String("t"))
+            a.append(v);
+    if (!a.hasAttribute(QLatin1String("r")))
+        a.prepend(QXmlStreamAttribute(QStringLiteral("r"), xlsxRiferimento(riga, colonna)));
+    // A text result is held in the cell itself; a number needs no type.
+    if (c.testo)
+        a.append(QStringLiteral("t"), QStringLiteral("str"));
+    copiaInizio(a);
+    while (!x_.atEnd()) {
+        x_.readNext();
+        if (x_.isEndElement()) {
+            w_.writeEndElement();
+            return !x_.hasError();
+        }
+        if (!x_.isStartElement()) {
+            copia();
+            continue;
+        }
+        const QStringView nome = xlsxLocale(x_.qualifiedName());
+        if (nome == QLatin1String("v")) {
+            salta();
+            continue;
+        }
+        if (!copiaSottoalbero())
+            return false;
+        if (nome == QLatin1String("f"))
+            w_.writeTextElement(prefisso_ + QStringLiteral("v"), c.testo ? xlsxTestoValido(c.stringa) : xlsxNumero(c.numero));
     }
     return !x_.hasError();
 }
@@ -404,7 +446,9 @@ bool RiscritturaFoglio::riga()
     ultimaRiga_ = numero;
     scriviRigheFinoA(numero);
     const bool tocca = prossima_ != righe_.end() && prossima_->first == numero;
-    if (!tocca && attributi.hasAttribute(QLatin1String("r")))
+    const auto risultati = risultati_.find(numero);
+    const bool conRisultati = risultati != risultati_.end();
+    if (!tocca && !conRisultati && attributi.hasAttribute(QLatin1String("r")))
         return copiaSottoalbero();
 
     // The row is written with its number, so that the rows after it keep
@@ -415,10 +459,12 @@ bool RiscritturaFoglio::riga()
         if (a.qualifiedName() != QLatin1String("r") && !(tocca && a.qualifiedName() == QLatin1String("spans")))
             nuovi.append(a);
     copiaInizio(nuovi);
-    if (!tocca)
+    if (!tocca && !conRisultati)
         return copiaResto();
 
-    const std::map<int, const CellaXlsx*>& nuove = prossima_->second;
+    static const std::map<int, const CellaXlsx*> nessuna;
+    const std::map<int, const CellaXlsx*>& nuove = tocca ? prossima_->second : nessuna;
+    const std::map<int, const CellaXlsx*>& calcolate = conRisultati ? risultati->second : nessuna;
     auto c = nuove.begin();
     int ultimaColonna = 0;
     while (!x_.atEnd()) {
@@ -427,7 +473,8 @@ bool RiscritturaFoglio::riga()
             for (; c != nuove.end(); ++c)
                 scriviCella(numero, c->first, *c->second, QString());
             w_.writeEndElement();
-            ++prossima_;
+            if (tocca)
+                ++prossima_;
             return true;
         }
         if (!x_.isStartElement()) {
@@ -455,6 +502,11 @@ bool RiscritturaFoglio::riga()
                 return false;
             scriviCella(numero, colonna, *c->second, stile);
             ++c;
+            continue;
+        }
+        if (const auto k = calcolate.find(colonna); k != calcolate.end()) {
+            if (!copiaRisultato(numero, colonna, *k->second))
+                return false;
             continue;
         }
         // A cell kept as it is, with its place written out.
@@ -549,6 +601,43 @@ bool RiscritturaFoglio::esegui()
         return false;
     }
     return true;
+}
+
+// The places (row, column) of the sheet's cells that hold a formula, read
+// as the rewrite reads them (a row or cell without its place follows the
+// one before).
+QSet<std::pair<int, int>> celleConFormula(const QByteArray& xml)
+{
+    QSet<std::pair<int, int>> celle;
+    QXmlStreamReader x(xml);
+    x.setNamespaceProcessing(false);
+    int riga = 0, colonna = 0, profondita = 0, profonditaCella = -1;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            ++profondita;
+            const QStringView nome = xlsxLocale(x.qualifiedName());
+            if (nome == QLatin1String("row")) {
+                bool ok = false;
+                const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
+                riga = ok ? r : riga + 1;
+                colonna = 0;
+            } else if (nome == QLatin1String("c") && profonditaCella < 0) {
+                int r = 0, c = colonna + 1;
+                if (x.attributes().hasAttribute(QLatin1String("r")))
+                    xlsxLeggiRiferimento(x.attributes().value(QLatin1String("r")), r, c);
+                colonna = c;
+                profonditaCella = profondita;
+            } else if (nome == QLatin1String("f") && profondita == profonditaCella + 1) {
+                celle.insert({riga, colonna});
+            }
+        } else if (x.isEndElement()) {
+            if (profondita == profonditaCella)
+                profonditaCella = -1;
+            --profondita;
+        }
+    }
+    return celle;
 }
 
 // ---- the workbook entry, the relationships, the content types --------------
@@ -766,7 +855,7 @@ struct TestiXlsx {
     int riferimenti = 0;                 // cells that name a text
 };
 
-bool xlsxPreparaTesti(const ArchivioZip& zip, const StrutturaXlsx& s, const RigheXlsx& righe, TestiXlsx& t)
+bool xlsxPreparaTesti(const ArchivioZip& zip, const StrutturaXlsx& s, const std::vector<RigheXlsx>& fogli, TestiXlsx& t)
 {
     if (!s.testiCondivisi.isEmpty()) {
         QByteArray xml;
@@ -777,16 +866,17 @@ bool xlsxPreparaTesti(const ArchivioZip& zip, const StrutturaXlsx& s, const Righ
         if (!ok)
             return false;
     }
-    for (const auto& [riga, colonne] : righe)
-        for (const auto& [colonna, c] : colonne)
-            if (c->testo) {
-                const QString testo = xlsxTestoValido(c->stringa);
-                ++t.riferimenti;
-                if (!t.indici.contains(testo)) {
-                    t.indici.insert(testo, t.primo + int(t.nuovi.size()));
-                    t.nuovi << testo;
+    for (const RigheXlsx& righe : fogli)
+        for (const auto& [riga, colonne] : righe)
+            for (const auto& [colonna, c] : colonne)
+                if (c->testo) {
+                    const QString testo = xlsxTestoValido(c->stringa);
+                    ++t.riferimenti;
+                    if (!t.indici.contains(testo)) {
+                        t.indici.insert(testo, t.primo + int(t.nuovi.size()));
+                        t.nuovi << testo;
+                    }
                 }
-            }
     return true;
 }
 
@@ -910,13 +1000,22 @@ bool xlsxTogliCatena(ArchivioZip& zip, const StrutturaXlsx& s)
 EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione, const QString& foglio,
                           const std::vector<CellaXlsx>& celle)
 {
-    RigheXlsx righe;
-    for (const CellaXlsx& c : celle) {
-        if (c.riga < 1 || c.riga > 1048576 || c.colonna < 1 || c.colonna > 16384)
-            return xlsxErrore(QStringLiteral("cella fuori dal foglio: riga %1, colonna %2").arg(c.riga).arg(c.colonna));
-        if (!c.testo && !std::isfinite(c.numero))
-            return xlsxErrore(QStringLiteral("valore non numerico per la cella ") + xlsxRiferimento(c.riga, c.colonna));
-        righe[c.riga][c.colonna] = &c;
+    return ScriviCelleXlsx(sorgente, destinazione, std::vector<CelleFoglioXlsx>{{foglio, celle}});
+}
+
+EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione,
+                          const std::vector<CelleFoglioXlsx>& fogli)
+{
+    // Per sheet, the new cells and the formulas' results by row and column.
+    std::vector<RigheXlsx> righe(fogli.size()), risultati(fogli.size());
+    for (size_t f = 0; f < fogli.size(); ++f) {
+        for (const CellaXlsx& c : fogli[f].celle) {
+            if (c.riga < 1 || c.riga > 1048576 || c.colonna < 1 || c.colonna > 16384)
+                return xlsxErrore(QStringLiteral("cella fuori dal foglio: riga %1, colonna %2").arg(c.riga).arg(c.colonna));
+            if (!c.testo && !std::isfinite(c.numero))
+                return xlsxErrore(QStringLiteral("valore non numerico per la cella ") + xlsxRiferimento(c.riga, c.colonna));
+            (c.risultato ? risultati[f] : righe[f])[c.riga][c.colonna] = &c;
+        }
     }
 
     ArchivioZip zip;
@@ -926,9 +1025,13 @@ EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione, 
     const StrutturaXlsx s = xlsxStruttura(zip);
     if (!s.errore.isEmpty())
         return xlsxErrore(s.errore);
-    const qsizetype n = s.fogli.indexOf(foglio);
-    if (n < 0 || s.partiFogli[n].isEmpty())
-        return xlsxErrore(QStringLiteral("foglio ") + foglio + QStringLiteral(" inesistente"));
+    std::vector<QString> parti;
+    for (const CelleFoglioXlsx& f : fogli) {
+        const qsizetype n = s.fogli.indexOf(f.foglio);
+        if (n < 0 || s.partiFogli[n].isEmpty())
+            return xlsxErrore(QStringLiteral("foglio ") + f.foglio + QStringLiteral(" inesistente"));
+        parti.push_back(s.partiFogli[n]);
+    }
 
     // The texts go to the workbook's shared string table (the readers that
     // know no text written in the cell itself read these too): one already
@@ -938,18 +1041,31 @@ EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione, 
         return xlsxErrore(QStringLiteral("testi della cartella di lavoro illeggibili"));
 
     bool formulaSostituita = false;
-    errore = QStringLiteral("foglio ") + foglio + QStringLiteral(" illeggibile");
-    if (!xlsxRiscrivi(zip, s.partiFogli[n], [&](const QByteArray& xml, QByteArray& fuori) {
-            RiscritturaFoglio r(xml, righe, testi.indici);
-            if (!r.esegui()) {
-                errore = r.errore();
-                return false;
-            }
-            fuori = r.risultato();
-            formulaSostituita = r.formulaSostituita();
-            return true;
-        }))
-        return xlsxErrore(errore);
+    for (size_t f = 0; f < fogli.size(); ++f) {
+        errore = QStringLiteral("foglio ") + fogli[f].foglio + QStringLiteral(" illeggibile");
+        if (!xlsxRiscrivi(zip, parti[f], [&](const QByteArray& xml, QByteArray& fuori) {
+                // A result goes only where a formula stays: never where a
+                // new cell takes the place, nor into a cell without one.
+                const QSet<std::pair<int, int>> formule = celleConFormula(xml);
+                RigheXlsx calcolate;
+                for (const auto& [riga, colonne] : risultati[f])
+                    for (const auto& [colonna, c] : colonne) {
+                        const auto nuova = righe[f].find(riga);
+                        if (formule.contains({riga, colonna})
+                            && (nuova == righe[f].end() || !nuova->second.count(colonna)))
+                            calcolate[riga][colonna] = c;
+                    }
+                RiscritturaFoglio r(xml, righe[f], calcolate, testi.indici);
+                if (!r.esegui()) {
+                    errore = r.errore();
+                    return false;
+                }
+                fuori = r.risultato();
+                formulaSostituita = formulaSostituita || r.formulaSostituita();
+                return true;
+            }))
+            return xlsxErrore(errore);
+    }
     if (!xlsxRiscrivi(zip, s.cartellaLavoro, xlsxRicalcolo))
         return xlsxErrore(QStringLiteral("cartella di lavoro illeggibile"));
     if (!xlsxAggiungiTesti(zip, s, testi, errore))
@@ -965,6 +1081,46 @@ EsitoXlsx ScriviCelleXlsx(const QString& sorgente, const QString& destinazione, 
     if (out.write(uscita) != uscita.size() || !out.commit())
         return xlsxErrore(out.errorString());
     return {};
+}
+
+QByteArray CartellaVuotaXlsx(const QString& foglio)
+{
+    const QByteArray nome = xlsxTestoValido(foglio).toHtmlEscaped().toUtf8();
+    const QByteArray intestazione = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" "\n";
+    ArchivioZip zip;
+    zip.aggiungi(QStringLiteral("[Content_Types].xml"),
+                 intestazione
+                     + R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+                       R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+                       R"(<Default Extension="xml" ContentType="application/xml"/>)"
+                       R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+                       R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+                       R"(</Types>)",
+                 nullptr);
+    zip.aggiungi(QStringLiteral("_rels/.rels"),
+                 intestazione
+                     + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+                       R"(</Relationships>)",
+                 nullptr);
+    zip.aggiungi(QStringLiteral("xl/workbook.xml"),
+                 intestazione
+                     + R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                       R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                       R"(<sheets><sheet name=")"
+                     + nome + R"(" sheetId="1" r:id="rId1"/></sheets></workbook>)",
+                 nullptr);
+    zip.aggiungi(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                 intestazione
+                     + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+                       R"(</Relationships>)",
+                 nullptr);
+    zip.aggiungi(QStringLiteral("xl/worksheets/sheet1.xml"),
+                 intestazione
+                     + R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)",
+                 nullptr);
+    return zip.scrivi();
 }
 
 } // namespace vestra

@@ -135,15 +135,19 @@ QString TraVirgolette(const QString& testo)
 
 QString NomeFoglioCliente(int codice)
 {
-    return QStringLiteral("XK") + codiceSeiCifre(codice) + QStringLiteral(".xls");
+    // A workbook of today's format: the spreadsheet programs open it as a
+    // workbook, not as the text file an ".xls" holding one empty line was.
+    return QStringLiteral("XK") + codiceSeiCifre(codice) + QStringLiteral(".xlsx");
 }
 
 QString NomeSchedaCliente(int codice, const QString& programmaSchede)
 {
     const QString p = programmaSchede.toUpper();
     QString estensione = QStringLiteral(".txt");
+    // A spreadsheet card is a workbook of today's format, as the client's
+    // sheet is.
     if (p.contains(QLatin1String("EXCEL")))
-        estensione = QStringLiteral(".xls");
+        estensione = QStringLiteral(".xlsx");
     else if (p.contains(QLatin1String("WORD")))
         estensione = QStringLiteral(".doc");
     return QStringLiteral("SK") + codiceSeiCifre(codice) + estensione;

@@ -33,7 +33,7 @@ EsitoApplicativo AvviaApplicativo(const QString& tipo, const QString& file, cons
 // otherwise unchanged. For texts shown or stored as command lines.
 QString TraVirgolette(const QString& testo);
 
-// The client documents of a client (six digits): "XK" + code + ".xls" in
+// The client documents of a client (six digits): "XK" + code + ".xlsx" in
 // gsCartellaFogli, "SK" + code + extension in gsCartellaTesti.
 QString NomeFoglioCliente(int codice);
 QString NomeSchedaCliente(int codice, const QString& programmaSchede);

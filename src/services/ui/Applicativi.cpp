@@ -9,19 +9,21 @@
 #include "core/startup/Avvio.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Convert.h"
+#include "platform/xlsx/CelleXlsx.h"
 
 namespace vestra {
 
 namespace {
 
-// Creates a client document holding one line; false when it could not be
-// made (the user has been told by the file routine).
-bool CreaDocumentoCliente(const QString& path, const QByteArray& riga)
+// Creates a client document holding what is given (one line of text, an
+// empty workbook); false when it could not be made (the user has been told
+// by the file routine).
+bool CreaDocumentoCliente(const QString& path, const QByteArray& contenuto)
 {
     QFile f;
     if (ControllaNomeArchivio(path, 1, AperturaScrittura, 0, false, f) == 0)
         return false;
-    const bool ok = f.write(riga) == riga.size();
+    const bool ok = f.write(contenuto) == contenuto.size();
     f.close();
     return ok && f.error() == QFileDevice::NoError;
 }
@@ -55,8 +57,9 @@ void FoglioExcelCliente(const QString& avviso)
             CambiaCartella(CartellaProgramma());
             return;
         }
-        // Nothing to open when the sheet could not be made.
-        if (!CreaDocumentoCliente(path, QByteArrayLiteral("\r\n")))
+        // Nothing to open when the workbook could not be made. It starts
+        // empty, one sheet, as the spreadsheet program makes a new one.
+        if (!CreaDocumentoCliente(path, CartellaVuotaXlsx(QStringLiteral("Foglio1"))))
             return;
     }
     ApriConApplicativo(QStringLiteral("Excel"), path, QString());
@@ -79,7 +82,12 @@ void SchedaCliente()
             CambiaCartella(CartellaProgramma());
             return;
         }
-        if (!CreaDocumentoCliente(path, QByteArrayLiteral(" \r\n"))) {
+        // A workbook starts empty, one sheet; a text or a letter with one
+        // empty line.
+        const QByteArray inizio = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
+            ? CartellaVuotaXlsx(QStringLiteral("Foglio1"))
+            : QByteArrayLiteral(" \r\n");
+        if (!CreaDocumentoCliente(path, inizio)) {
             CambiaCartella(CartellaProgramma());
             return;
         }

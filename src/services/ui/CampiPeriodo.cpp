@@ -31,7 +31,7 @@ void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte)
 }
 
 EsitoDataDefault DataDefaultSessione(const DataInCampi& inizio, const DataInCampi& fine, int quale, double dataFine,
-                                     int tipoEC, QString* erroreDati)
+                                     int tipoEC, QString* erroreDati, const FontePrimoMovimento& fonte)
 {
     IngressiDataDefault in;
     in.gdtData = sessione().gdtData;
@@ -45,12 +45,12 @@ EsitoDataDefault DataDefaultSessione(const DataInCampi& inizio, const DataInCamp
     in.clienteCorrente = sessione().glCliCodice != 0;
     bool fallito = false;
     QString messaggio;
-    in.primoMovimento = [tipoEC, &fallito, &messaggio]() {
+    in.primoMovimento = [tipoEC, &fallito, &messaggio, &fonte]() {
         const auto& f = fontePrimoMovimento();
         if (f)
             return f(tipoEC);
         try {
-            return dateFromDayNumber(DataPrimoMovimentoCliente(tipoEC));
+            return fonte ? fonte(tipoEC) : dateFromDayNumber(DataPrimoMovimentoCliente(tipoEC));
         } catch (const ErroreDati& e) {
             // The start boxes stay empty rather than show a date that was
             // never read; the caller tells the user.
@@ -76,13 +76,15 @@ EsitoDataDefault DataDefaultSessione(const DataInCampi& inizio, const DataInCamp
     return out;
 }
 
-void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC)
+void DataDefault(const CampiPeriodo& c, int quale, double dataFine, int tipoEC,
+                 const FontePrimoMovimento& fonte)
 {
     auto leggi = [](QLineEdit* e) { return e ? e->text() : QString(); };
     const DataInCampi inizio{leggi(c.giornoInizio), leggi(c.meseInizio), leggi(c.annoInizio)};
     const DataInCampi fine{leggi(c.giornoFine), leggi(c.meseFine), leggi(c.annoFine)};
     QString erroreDati;
-    const EsitoDataDefault out = DataDefaultSessione(inizio, fine, quale, dataFine, tipoEC, &erroreDati);
+    const EsitoDataDefault out =
+        DataDefaultSessione(inizio, fine, quale, dataFine, tipoEC, &erroreDati, fonte);
     if (!erroreDati.isEmpty())
         MsgBox(erroreDati, vbCritical);
     auto scrivi = [&out](QLineEdit* e, const QString& t) {

@@ -8,18 +8,24 @@ class QLineEdit;
 
 namespace vestra {
 
+// Where option 0 takes the current client's first movement date from
+// (statement-type index -> date; a failed read raises ErroreDati).
+using FontePrimoMovimento = std::function<QDate(int tipoEC)>;
+
 // The period for boxes that hold inizio and fine, from the picker's result
 // in the session (and the local INI file for the favourites); leaves
 // gdtData on the date just set. tipoEC is the statement-type index handed to
-// the first-movement query of option 0 (99: no filter). When that query
-// fails, *erroreDati receives its message and the start date stays empty.
+// the first-movement query of option 0 (99: no filter); `fonte` is that
+// query when the window shows a view of its own (a situation moved to a
+// co-holder), else the movement look-up of the current client. When that
+// query fails, *erroreDati receives its message and the start date stays
+// empty.
 EsitoDataDefault DataDefaultSessione(const DataInCampi& inizio, const DataInCampi& fine, int quale, double dataFine,
-                                     int tipoEC = 99, QString* erroreDati = nullptr);
+                                     int tipoEC = 99, QString* erroreDati = nullptr,
+                                     const FontePrimoMovimento& fonte = {});
 
 // Replaces where option 0 takes the current client's first movement date
-// from (statement-type index -> date); by default the movement look-up of
-// the current client. For tests; nullptr restores the default.
-using FontePrimoMovimento = std::function<QDate(int tipoEC)>;
+// from, whatever the window; nullptr restores the default. For tests.
 void ImpostaFontePrimoMovimento(FontePrimoMovimento fonte);
 
 struct CampiPeriodo {
@@ -34,8 +40,10 @@ struct CampiPeriodo {
 // Fills the six boxes from the picker's result in the global state (and the
 // local INI file for the favourites), enables or disables them, and leaves
 // gdtData on the date just set. tipoEC is the statement-type index handed to
-// the first-movement query of option 0 (99: no filter); when that query
-// fails its message is shown and the start boxes stay empty.
-void DataDefault(const CampiPeriodo& campi, int quale, double dataFine, int tipoEC = 99);
+// the first-movement query of option 0 (99: no filter), `fonte` that query
+// as DataDefaultSessione takes it; when it fails its message is shown and
+// the start boxes stay empty.
+void DataDefault(const CampiPeriodo& campi, int quale, double dataFine, int tipoEC = 99,
+                 const FontePrimoMovimento& fonte = {});
 
 } // namespace vestra

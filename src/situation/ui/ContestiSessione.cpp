@@ -182,6 +182,8 @@ EsitoSituazione CalcolaSituazioneCorrente(RichiestaSituazione r, StatoRatei& rat
 {
     Sessione& s = sessione();
     r.saldi = opzioniSaldiInizialiCorrenti();
+    // The window's own view: its co-holder, whatever the session holds.
+    r.saldi.squadra = r.cointestatario;
     r.cointestazioni = s.gfCointestazioni;
     r.contesto = contestoSituazioneCorrente(r.periodo, r.mostraChiusi);
     r.contestoGriglia = contestoGrigliaCorrente(r.periodo.dataA, r.periodo.dataSaldoIniziale, 0);

@@ -53,7 +53,8 @@ OpzioniDistinte opzioniDistinteCorrenti();
 
 // CalcolaSituazione with the session's parts of the request (copies'
 // options, joint-holdings rule, the valuation's and the list's contexts)
-// filled in; afterwards the client is the current one (glCliCodice) and
+// filled in, the team of the copies being the request's co-holder (the
+// window's view, not the session's co-holder); afterwards the client is the current one (glCliCodice) and
 // MovCliente the work table (gsTabMovLavoro) unless the opener's table could
 // not be copied.
 EsitoSituazione CalcolaSituazioneCorrente(RichiestaSituazione r, StatoRatei& ratei);

@@ -18,9 +18,11 @@
 #include <QVBoxLayout>
 
 #include "core/Impostazioni.h"
+#include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/db/Clienti.h"
 #include "core/lookups/Indici.h"
+#include "core/lookups/MovimentiCliente.h"
 #include "core/ui/MovimentiAvvisi.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "core/ui/Geometria.h"
@@ -456,6 +458,8 @@ void SitCliente::PulisciTestata()
     periodo_.dataA = 0;
     mfInAggiornamento = false;
     sessione().gsMandato.clear();
+    // A new client: his own view.
+    lasciaCointestatario();
 }
 
 // ---- Activate ------------------------------------------------------------------
@@ -491,8 +495,13 @@ void SitCliente::attiva()
         mfAttivato = true;
         Calcola();
     } else if (calcoli_ > 0 && gGenerazioneSituazione != generazione_) {
-        // Another situation ran over the shared work tables meanwhile.
-        Calcola();
+        // Another situation ran over the shared work tables meanwhile: the
+        // view shown is worked out again, a whole team's too (its code box
+        // is empty), so that its prints and exports read its own rows.
+        if (mfSituazioneSquadra)
+            valutaSquadra(squadraMostrata());
+        else
+            Calcola();
     }
     if (mfElaBatch) {
         done(QDialog::Accepted);
@@ -532,13 +541,27 @@ void SitCliente::Calcola()
     ratei_ = StatoRatei();
     Grid1->hide();
     MsgAspetta->show();
-    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
+    calcolo_ = calcolaVista(r);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     if (chiamante_ < kChiamanteConTabella)
         mostraUltimaVisita();
     mostraCalcolo();
     dopoCalcoloEspSaldi();
+}
+
+EsitoSituazione SitCliente::calcolaVista(RichiestaSituazione r)
+{
+    r.cointestatario = cointestatarioVista();
+    return CalcolaSituazioneCorrente(std::move(r), ratei_);
+}
+
+void SitCliente::lasciaCointestatario()
+{
+    cointestatario_ = 0;
+    nomeCointestatario_.clear();
+    sessione().glSquadraCodice = 0;
+    sessione().gsSquadraNome.clear();
 }
 
 // A computation made by a handler of its own (team, co-holder): counted, and
@@ -601,6 +624,13 @@ void SitCliente::Ricalcola()
         return;
     myRicalcolato = s.gyRicalcola;
     s.gyRicalcola = 0;
+    if (mfSituazioneSquadra) {
+        // A whole team (its code box is empty): its copy comes from the
+        // book only (none of its movements is edited from here), so it is
+        // worked out again whole, as "&GRUPPO" works it out.
+        valutaSquadra(squadraMostrata());
+        return;
+    }
     const int cliente = int(ValoreNumerico(Txt[1]->text()));
     if (cliente <= 0)
         return;
@@ -638,10 +668,25 @@ void SitCliente::Ricalcola()
         ratei_ = StatoRatei();
     }
     r.ganci = ganciEspSaldi();
-    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
+    calcolo_ = calcolaVista(r);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     mostraCalcolo();
+}
+
+int SitCliente::primoMovimentoVista(int tipoEC) const
+{
+    const Sessione& s = sessione();
+    const int cointestatario = cointestatarioVista();
+    if (cointestatario <= 0 || s.glCliCodice == 0)
+        return DataPrimoMovimentoCliente(tipoEC);
+    return dataPrimoMovimento(s.glCliCodice, chkMarry->isChecked(), percorsi().gsTabMovimenti,
+                              tipoEC < 99 ? filtroTipoEC(tipoEC) : QString(), false, cointestatario);
+}
+
+FontePrimoMovimento SitCliente::fontePrimoMovimentoVista() const
+{
+    return [this](int tipoEC) { return dateFromDayNumber(primoMovimentoVista(tipoEC)); };
 }
 
 void SitCliente::impostaDataPrimoMovimento()
@@ -650,7 +695,8 @@ void SitCliente::impostaDataPrimoMovimento()
     if (s.glCliCodice == 0)
         return;
     try {
-        mdtPrimoMovimento = DataPrimoMovimentoCliente(0);
+        // The co-holder view starts where the mandates it lists start.
+        mdtPrimoMovimento = primoMovimentoVista(0);
     } catch (const ErroreDati& e) {
         MsgBox(e.testo(), vbExclamation);
         return;

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 #include "services/FileSituazione.h"
+#include "services/ui/CampiPeriodo.h"
 
 class QAction;
 class QCheckBox;
@@ -300,6 +301,32 @@ private:
     // The co-holder the opener shows (its caption's "Sqd."): given back.
     int squadraCodiceOpener_ = 0;
     QString squadraNomeOpener_;
+    // The co-holder whose view the window shows (picked in its co-holder
+    // list; 0 and "" for a client's own view or a team's): every copy the
+    // window makes for its view takes the mandates he holds with others
+    // (his team rule). The window's own, so that it shows the same view
+    // whenever it works its figures out again, whatever the session's
+    // co-holder (cleared after every valuation) holds by then; the caption
+    // names the session's, which whoever borrows it gives back.
+    int cointestatario_ = 0;
+    QString nomeCointestatario_;
+    // The co-holder view left for the client's own (the window moves to
+    // another client otherwise than by the co-holder list).
+    void lasciaCointestatario();
+    // The window's computation of its view (the request as built, with the
+    // window's co-holder).
+    EsitoSituazione calcolaVista(RichiestaSituazione r);
+    // The co-holder of the view shown (0: a client's own view or a whole
+    // team's): what every copy the window asks for its view takes, its
+    // prints' and exports' included.
+    int cointestatarioVista() const { return mfSituazioneSquadra ? 0 : cointestatario_; }
+    // The first movement day of the view shown for a statement type (99:
+    // none): under a co-holder, of the mandates his team rule takes, as
+    // the copy takes them; else the current client's. Today when there is
+    // none; a failed read raises ErroreDati.
+    int primoMovimentoVista(int tipoEC) const;
+    // The same as the period boxes' option 0 takes it (services/ui/CampiPeriodo.h).
+    FontePrimoMovimento fontePrimoMovimentoVista() const;
     StatoPeriodo periodo_;
     StatoRatei ratei_;
     EsitoSituazione calcolo_;

@@ -118,6 +118,7 @@ void SitCliente::eseguiMovMovBC(int dataDa, int dataA)
     ContestoMovMovBC c = contestoMovMovBCCorrente();
     c.cliente = int(ValoreNumerico(Txt[1]->text()));
     c.squadra = squadraMostrata();
+    c.cointestatario = cointestatarioVista();
     c.cointestati = chkMarry->isChecked();
     try {
         EseguiStampaMovMovBC(CalcolaMovMovBC(dataDa, dataA, c), this);

@@ -246,6 +246,10 @@ void SitCliente::EsportaSaldiCsv(const std::vector<RigaAggregatoSaldi>& righe)
         d.interventi = InterventiCsv(cliente);
         OpzioniTotaliSaldi ot;
         ot.saldi = opzioniSaldiInizialiCorrenti();
+        // The view's own co-holder, whatever the session's (cleared after
+        // every valuation): his team rule chooses the mandates summed, as
+        // the situation's copy chose them.
+        ot.saldi.squadra = cointestatarioVista();
         ot.dataA = periodo_.dataA;
         ot.cointestati = chkMarry->isChecked();
         ot.mostraChiusi = CheckClose->isChecked();

@@ -31,6 +31,7 @@
 #include "services/ui/ControlloPortafoglioUi.h"
 #include "services/ui/RicercaCodice.h"
 #include "situation/LayoutGriglia.h"
+#include "situation/MovimentiSituazione.h"
 #include "situation/ui/ScegliColonne.h"
 
 namespace vestra {
@@ -180,8 +181,14 @@ void SitCliente::rivalutaSenzaCopia()
     r.mostraChiusi = CheckClose->isChecked();
     r.oggi = oggiGiorno();
     r.periodo = leggiPeriodo();
+    // A whole team's view: its first movement day, and with it the opening
+    // column, is the team's, as "&GRUPPO" works it out.
+    if (mfSituazioneSquadra) {
+        r.squadra = true;
+        r.membri = MembriSquadra(squadraMostrata());
+    }
     ratei_ = StatoRatei();
-    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
+    calcolo_ = calcolaVista(r);
     registraCalcolo();
     mostraCalcolo();
 }

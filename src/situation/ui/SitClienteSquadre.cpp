@@ -169,14 +169,18 @@ void SitCliente::MostraElencoSquadra(const QString& tipo)
         s.glCliCodice = 0;
     }
     if (s.glCliCodice == 0) {
+        lasciaCointestatario();
         mfSituazioneSquadra = true;
         valutaSquadra(squadra ? numero : int(ValoreNumerico(lbTeam->text())));
         return;
     }
-    tabellaOpenerSuperata_ = true;
     mfSituazioneSquadra = false;
+    // The client shown picked again (or the list left): the view stays as
+    // it is, copy included, taken from the opener's work table or not.
     if (int(ValoreNumerico(Txt[1]->text())) == s.glCliCodice)
         return;
+    // Another client: his own view, copied from the book (calcolaAltroCliente).
+    lasciaCointestatario();
     mfInAggiornamento = true;
     Txt[1]->setText(QString::number(s.glCliCodice));
     Txt[2]->setText(s.gCliente.CliRagsoc.trimmed());
@@ -189,21 +193,26 @@ void SitCliente::sceltaCointestatario()
 {
     Sessione& s = sessione();
     mfSaltaControllo = false;
-    s.glSquadraCodice = 0;
-    s.gsSquadraNome.clear();
+    // A line that names no client leaves the panel open and the view (its
+    // caption with it) as it is.
     QListWidgetItem* item = comeLista(ListSquad)->currentItem();
     if (!item)
         return;
     const VoceScelta v = LeggiVoceCointestatario(item->text());
     if (!v.valida)
         return;
+    Grid1->setEnabled(true);
+    pctSquad->hide();
+    // The client shown: nothing is worked out again, and the view stays the
+    // one shown.
+    if (s.glCliCodice == v.codice)
+        return;
+    // His co-holder view from here on: this copy and every later one.
+    cointestatario_ = v.codice;
+    nomeCointestatario_ = v.nome;
     s.glSquadraCodice = v.codice;
     s.gsSquadraNome = v.nome;
     componiTitolo();
-    Grid1->setEnabled(true);
-    pctSquad->hide();
-    if (s.glCliCodice == s.glSquadraCodice)
-        return;
     s.glCliCodice = s.glSquadraCodice;
     // The switch reads the co-holder: its team, matching and risk follow.
     LeggiCliente(s.glCliCodice);
@@ -264,7 +273,7 @@ void SitCliente::valutaSquadra(int squadra)
     ratei_ = StatoRatei();
     Grid1->hide();
     MsgAspetta->show();
-    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
+    calcolo_ = calcolaVista(r);
     registraCalcolo();
     QGuiApplication::restoreOverrideCursor();
     mfInAggiornamento = true;

@@ -302,12 +302,10 @@ void SitCliente::Txt_LostFocus(int indice)
         Txt[size_t(giorno)]->setFocus();
         return;
     }
-    Sessione& s = sessione();
     if (indice <= 2) {
         if (msTestoUscita.trimmed() == ingresso)
             return;
-        s.glSquadraCodice = 0;
-        s.gsSquadraNome.clear();
+        lasciaCointestatario();
         mfEspSaldiDaFare = true;
         BusyCursor attesa;
         smarcaDataVisita();
@@ -556,7 +554,10 @@ void SitCliente::cmdData_Click(int indice)
     if (miPeriodo == kPeriodoAnno)
         miAnno = s.giAnno;
     riprendiPeriodo();
-    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, indice, 0, 0);
+    // Option 0 starts where the view shown starts (a co-holder's too), as
+    // a fresh valuation of it does.
+    DataDefault(CampiPeriodo{Txt[3], Txt[4], Txt[5], Txt[6], Txt[7], Txt[8]}, indice, 0, 0,
+                fontePrimoMovimentoVista());
     mfInAggiornamento = false;
     if (s.gdtData != prima || s.gfPeriodoCambiato)
         ricalcolaSituazione(CopiaSituazione::DaArchivio, false);
@@ -592,7 +593,7 @@ void SitCliente::ricalcolaSituazione(CopiaSituazione copia, bool primoMovimento)
         ratei_ = StatoRatei();
     Grid1->hide();
     MsgAspetta->show();
-    calcolo_ = CalcolaSituazioneCorrente(r, ratei_);
+    calcolo_ = calcolaVista(r);
     generazione_ = ++gGenerazioneSituazione;
     ++calcoli_;
     mostraCalcolo();

@@ -38,6 +38,12 @@ namespace vestra {
 namespace {
 
 constexpr int kTopGriglia = 840;   // twips
+// The four buttons stand in two columns right of the list of files and of
+// the panel of dates (which end at 9500): the window is never narrower than
+// they need, or the right column would run past its edge.
+constexpr int kSinistraPulsanti = 9500, kPulsante = 1250, kTraPulsanti = 50;
+constexpr int kLarghezzaPulsanti = 2 * kPulsante + kTraPulsanti;
+constexpr int kLarghezzaInternaMinima = kSinistraPulsanti + kLarghezzaPulsanti + kTraPulsanti;
 
 Qt::Alignment allineamento(int codice)
 {
@@ -124,6 +130,7 @@ SitCliSt::SitCliSt(const QString& tipo, int posX, int posY, QWidget* parent) : Q
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->hide();
 
+    setMinimumWidth(twipsToPx(kLarghezzaInternaMinima));
     ImpostaDimensioniProgetto(this, 12000, 6000);
     RipristinaFinestra(this, posX > 0 || posY > 0, posX, posY);
 
@@ -389,14 +396,17 @@ void SitCliSt::resizeEvent(QResizeEvent* e)
     QDialog::resizeEvent(e);
     if (isMinimized())
         return;
-    int larghezza = 10400, altezza = 4400;
+    // Never narrower than the buttons need inside the window's frame.
+    const int cornice = pxToTwips(std::max(0, frameGeometry().width() - width()));
+    int larghezza = std::max(10400, kLarghezzaInternaMinima + cornice), altezza = 4400;
     ImponiDimensioniMinime(this, larghezza, altezza);
     const int w = pxToTwips(width()), h = pxToTwips(height());
-    const int destra = std::max(9500, w - 2600);
-    MuoviTwips(m_cmdRp[0], destra, 40, 1250, 360);
-    MuoviTwips(m_cmdRp[1], destra + 1300, 40, 1250, 360);
-    MuoviTwips(m_excel, destra, 420, 1250, 360);
-    MuoviTwips(m_file, destra + 1300, 420, 1250, 360);
+    const int destra = std::max(kSinistraPulsanti, w - kLarghezzaPulsanti - kTraPulsanti);
+    const int seconda = destra + kPulsante + kTraPulsanti;
+    MuoviTwips(m_cmdRp[0], destra, 40, kPulsante, 360);
+    MuoviTwips(m_cmdRp[1], seconda, 40, kPulsante, 360);
+    MuoviTwips(m_excel, destra, 420, kPulsante, 360);
+    MuoviTwips(m_file, seconda, 420, kPulsante, 360);
     MuoviTwips(m_grid, 0, kTopGriglia, std::max(500, w - 10), std::max(300, h - kTopGriglia - 10));
 }
 
