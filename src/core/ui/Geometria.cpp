@@ -229,13 +229,6 @@ void cornicePronta(QWidget* o)
         o->setProperty(kDaRiadattare, n > 0 ? QVariant(n) : QVariant());
         TieniNelloSchermo(o);
         o->setProperty(kLuogoChiesto, luogoChiesto(o));
-        // Active already, it was placed by the window manager, which answers
-        // what it asks from now on in turn: asked whole onto the free area,
-        // it is placed. (The answer to a request the window's geometry
-        // already shows is never reported: waited for, it would leave the
-        // window being placed, pulled back from wherever the user takes it.)
-        if (o->isActiveWindow() && sullArea(o))
-            o->setProperty(kDaRiadattare, QVariant());
     }
 }
 
