@@ -70,7 +70,6 @@ set(VESTRA_DA_SOLI
   src/visits/ui/GesVisitPannello.cpp
   src/visits/ui/SitAnnua.cpp
   tests/app/FinestreMandati.cpp
-  tests/app/FinestreTabelle.cpp
   tests/app/LibroNuovoTest.cpp
   tests/app/MovimentoDallaSituazioneTest.cpp
   tests/app/NumeriDigitatiTest.cpp

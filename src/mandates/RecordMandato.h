@@ -82,7 +82,7 @@ bool ScriviCointestatario(const QString& mandato, int cliente, int intestato, QS
 // ---- Types ---------------------------------------------------------------
 
 // The type numbers (ManTipo) that change what a mandate is.
-enum TipoMandato : int {
+enum NumeroTipoMandato : int {
     kTipoFondo = 0,
     kTipoTitoli = 1,
     kTipoPensione = 2,

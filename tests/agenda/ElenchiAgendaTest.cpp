@@ -27,6 +27,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/util/Orologio.h"
 #include "services/external/Applicativi.h"
+#include "support/Attese.h"
 #include "support/TestiTagliati.h"
 
 using namespace vestra;
@@ -197,7 +198,7 @@ TEST_F(ElenchiAgendaTest, SortByHeadingPressSharedByBothLists)
     // Through the grid: a press on the heading sorts.
     w.resize(twipsToPx(12800), twipsToPx(9000));
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     QHeaderView* h = p->tdbgExtra()->horizontalHeader();
     const QPoint nome(h->sectionViewportPosition(1) + 10, h->height() / 2);
     QTest::mouseClick(h->viewport(), Qt::RightButton, {}, nome);
@@ -267,7 +268,7 @@ TEST_F(ElenchiAgendaTest, EditPanelOpensByTheClickedRow)
     GAgenda w;
     w.resize(twipsToPx(12800), twipsToPx(9000));
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     w.cmdWekDay_Click();   // the day view
     QTableView* g = w.tdbgAgenda();
     const auto cima = [&](int riga) {
@@ -308,7 +309,7 @@ TEST_F(ElenchiAgendaTest, ListsAndPanelShowTheirTextsWhole)
     GAgenda w;
     w.resize(twipsToPx(12800), twipsToPx(9000));
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     w.chkQuali(0)->setChecked(true);
     w.chkQuali(1)->setChecked(true);
     w.pctExtra(1)->Option1(1)->click();

@@ -92,7 +92,7 @@ TEST_F(FinestreAgendaTest, TheTwinOpenedIsTheRowShownAndWritten)
         AggAzion w;
         w.show();
         QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         w.Cod1()->setFocus();
         prova::calma();
         QLineEdit* descrizione = w.Btxt(1);
@@ -358,7 +358,7 @@ TEST_F(FinestreAgendaTest, AnInterventionStoredWithABlankAfterItsCodeIsThatInter
         AggAzion w;
         w.show();
         QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         prova::scrivi(w.Cod1(), QString::fromLatin1(k.digitato));
         prova::tab(w.Cod1());
         ASSERT_TRUE(prova::finche([&w] { return w.Btxt(1)->text() == QLatin1String("VECCHIA"); }))
@@ -419,7 +419,7 @@ TEST_F(FinestreAgendaTest, ClientInterventionsKeepTheirStoredShape)
         InsAzion w(nullptr, 3, QStringLiteral("ROSSI"));
         ASSERT_TRUE(w.pronta());
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(prova::esposta(&w));
         QStringList elencate;
         for (int i = 0; i < w.scelti()->rowCount(); ++i)
             elencate << w.scelti()->index(i, ModelloAzioni::Descrizione).data().toString();

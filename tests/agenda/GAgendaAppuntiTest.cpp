@@ -27,6 +27,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/ui/ColonneFisse.h"
 #include "services/Csv.h"
+#include "support/Attese.h"
 #include "support/ProgrammaProva.h"
 
 using namespace vestra;
@@ -487,7 +488,7 @@ TEST_F(GAgendaAppuntiTest, WeekHeadingHintsAndTheFixedTimeColumn)
     GAgenda w;
     w.resize(600, 500);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     QTableView* g = w.tdbgWeek();
     const int r = rigaSettimana(w, QStringLiteral("10:00"));
     const auto muovi = [&](int riga, int colonna, Qt::MouseButtons tasti, QEvent::Type tipo = QEvent::MouseMove) {

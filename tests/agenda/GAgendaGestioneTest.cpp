@@ -18,6 +18,7 @@
 #include "core/Percorsi.h"
 #include "core/Sessione.h"
 #include "core/ui/kit/Kit.h"
+#include "support/Attese.h"
 
 using namespace vestra;
 
@@ -153,7 +154,7 @@ TEST_F(GAgendaGestioneTest, CloseBoxWritesNothingAndThePickerTakesEnter)
     {
         GAgenda w;
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(prova::esposta(&w));
         w.ModificaAppuntamento(100, kMartedi + 10.0 / 24, QStringLiteral("VIS"));
         w.Txt(9)->setText(QStringLiteral("CAMBIATA"));
         w.Txt(6)->setText(QStringLiteral("200"));

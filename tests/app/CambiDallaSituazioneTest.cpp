@@ -28,12 +28,12 @@
 #include "prices/ui/ModelloCambi.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Libro.h"
+#include "support/Messaggi.h"
 
 namespace vestra::test {
 namespace {
 
 int giornoDi(const QDate& d) { return static_cast<int>(dayNumber(d)); }
-QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
 // The rate stored for the currency at the day; none when there is no row.
 std::optional<double> cambioAl(const QString& moneta, int giorno)

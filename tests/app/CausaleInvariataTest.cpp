@@ -24,6 +24,7 @@
 #include "platform/ui/MsgBox.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Messaggi.h"
 #include "support/RigheEsatte.h"
 #include "tables/ui/GesCaus.h"
 
@@ -48,8 +49,6 @@ protected:
                                              " ('ZCE', 'CEDOLA', 'N', 'Y', 90)"),
                               {kLunga}));
     }
-
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
     QString mandato()
     {

@@ -155,7 +155,7 @@ public:
             w->showMaximized();
         else
             w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(prova::esposta(w));
         QApplication::setActiveWindow(w->window());
         QCoreApplication::processEvents();
     }

@@ -20,6 +20,7 @@
 #include "situation/TestoPdf.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Messaggi.h"
 #include "vestra/BuildInfo.h"
 
 namespace vestra::test {
@@ -45,7 +46,6 @@ protected:
         }
         return celle;
     }
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 };
 
 // The statement's footer prints the invested amount, the transfers and the

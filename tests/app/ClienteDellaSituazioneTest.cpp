@@ -59,6 +59,7 @@
 #include "situation/ui/PannelloStampe.h"
 #include "situation/ui/RipartizioneRischio.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Messaggi.h"
 #include "tables/ui/GesColon.h"
 
 namespace vestra::test {
@@ -415,7 +416,6 @@ protected:
         riattivazione() = Riattivazione::NellaChiusura;
         ProgrammaProva::TearDown();
     }
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }
 
     // The test book's team, when it has none: the first client and the

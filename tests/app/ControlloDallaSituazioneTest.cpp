@@ -33,6 +33,7 @@
 #include "platform/util/DayNumber.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Messaggi.h"
 #include "support/TestiTagliati.h"
 
 namespace vestra::test {
@@ -41,7 +42,6 @@ namespace {
 class ControlloDallaSituazione : public ProgrammaProva {
 protected:
     static int giorno(const QDate& d) { return static_cast<int>(dayNumber(d)); }
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
     // An amount as a grid shows it ("1.234,50", blank for 0).
     static double importo(QString testo)
     {

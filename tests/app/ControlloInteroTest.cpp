@@ -16,12 +16,15 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <optional>
 #include <utility>
 
@@ -32,15 +35,16 @@
 #include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/ModelliControllo.h"
 #include "personalisation/ui/PersPort.h"
+#include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Twips.h"
 #include "support/Cornice.h"
 #include "support/Liste.h"
+#include "support/Messaggi.h"
 #include "support/TestiTagliati.h"
 
 namespace vestra::test {
 namespace {
-
-QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
 // How far right the check draws, in its own pixels: the entry strip, and
 // the farthest of the grids on show, each as far as the panels it lies on
@@ -175,11 +179,14 @@ protected:
     }
 };
 
+// The roads to the limits window: "Funzioni" > "Imposta Cliente" in the
+// frame, or the check's F12, which opens it as a window of its own.
+enum class Strada { Menu, F12 };
+
 // Each road to the limits window over the check, with and without a client
 // in the check: the limits of client kCliente confirmed, the window closed.
 TEST_F(ControlloIntero, TheCheckComesBackWholeAfterTheClientsLimitsAreConfirmed)
 {
-    enum class Strada { Menu, F12 };
     struct Caso {
         const char* nome;
         Strada strada;
@@ -651,6 +658,46 @@ QStringList colonneNonIntere(QTableView* g)
     return fuori;
 }
 
+// A rectangle as "x,y wxh".
+std::string rettangolo(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The roads to the limits window, each with the main frame maximised or at
+// its normal size.
+struct StradaLimiti {
+    const char* nome;
+    Strada strada;
+    bool corniceMassimizzata;
+};
+constexpr StradaLimiti kStradeLimiti[] = {
+    {"\"Imposta Cliente\" in the maximised frame", Strada::Menu, true},
+    {"\"Imposta Cliente\" in the frame at its normal size", Strada::Menu, false},
+    {"the check's F12 over the maximised frame", Strada::F12, true},
+    {"the check's F12 over the frame at its normal size", Strada::F12, false},
+};
+
+// The width a limits window of its own has when the window system first
+// shows it (its first exposure); -1 before.
+class PrimaEsposizione : public QObject {
+public:
+    int larghezza = -1;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Expose || larghezza >= 0)
+            return false;
+        auto* finestra = qobject_cast<QWindow*>(o);
+        if (!finestra || !finestra->isExposed())
+            return false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == finestra && qobject_cast<PersPort*>(w))
+                larghezza = w->width();
+        return false;
+    }
+};
+
 // Measured on the screen the run has, as the program measures it for the
 // user: the room the limits window may take is that screen's.
 class LimitiInteri : public ControlloIntero {
@@ -660,49 +707,83 @@ protected:
         m_schermoReale = true;
         ControlloIntero::SetUp();
     }
+
+    // The limits window on client kCliente by the road `s`, the program
+    // started again with the frame as the road wants it, shown framed with
+    // its rows; null (and a failure) when it did not come.
+    PersPort* apriLimiti(const StradaLimiti& s)
+    {
+        avviaCornice(s.corniceMassimizzata);
+        if (HasFatalFailure())
+            return nullptr;
+        PersPort* limiti = nullptr;
+        // Its first exposure watched until it is shown framed.
+        m_esposta.larghezza = -1;
+        QApplication::instance()->installEventFilter(&m_esposta);
+        const auto osservata = qScopeGuard([this] { QApplication::instance()->removeEventFilter(&m_esposta); });
+        if (s.strada == Strada::Menu) {
+            limiti = limitiDalMenu();
+        } else if (CkPersCl* ck = apriControllo()) {
+            suCliente(ck, kCliente);
+            limiti = limitiDalControllo(ck);
+        }
+        if (!limiti)
+            return nullptr;
+        if (!prova::finche([&] { return limiti->clienteRighe() == kCliente && mandati(limiti)->isVisible(); })
+            || !prova::incorniciata(limiti->window()))
+            return nullptr;
+        return limiti;
+    }
+
+    // Closed as the user leaves it before the next road: a window of its
+    // own would outlive the program the test starts again (the user's
+    // program ends with all its windows). A window of its own by its close
+    // box (it may lie past the screen's edge, where the user took it), one
+    // inside the frame by its "&USCITA".
+    static void chiudiLimiti(PersPort* limiti)
+    {
+        const QPointer<PersPort> aperta(limiti);
+        if (limiti->isWindow())
+            limiti->close();
+        else
+            esci(limiti);
+        EXPECT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); })) << "the limits window stays";
+    }
+
+    // The width the last window of its own opened by apriLimiti had as
+    // the window system first showed it.
+    PrimaEsposizione m_esposta;
+
+    static QTableView* mandati(PersPort* limiti)
+    {
+        auto* g = limiti->findChild<QTableView*>(QStringLiteral("TDBGrid1(0)"));
+        if (!g)
+            ADD_FAILURE() << "no mandates' grid";
+        return g;
+    }
 };
 
 // The limits window as it opens on client kCliente, on each road to it: its
 // mandates' grid shows every column, heading and all, without being
 // scrolled; the bands start over the columns they head; the window lies
 // whole on the screen's free area. The build runs it at each screen size
-// users have: on the smaller one the columns fit only as the product's
-// description gives up room.
+// users have, offscreen and under a window manager: on the smaller one the
+// columns fit only as the product's description gives up room, whatever
+// frame the window gets (over a maximised main frame, which shows none, the
+// frame of a window of its own is known only once it is framed).
 TEST_F(LimitiInteri, TheMandatesGridShowsEveryColumnWholeAsOpenedOnEachRoad)
 {
-    enum class Strada { Menu, F12 };
-    struct Caso {
-        const char* nome;
-        Strada strada;
-        bool corniceMassimizzata;
-    };
-    const Caso casi[] = {
-        {"\"Imposta Cliente\" in the maximised frame", Strada::Menu, true},
-        {"\"Imposta Cliente\" in the frame at its normal size", Strada::Menu, false},
-        {"the check's F12", Strada::F12, true},
-    };
-    for (const Caso& c : casi) {
+    for (const StradaLimiti& c : kStradeLimiti) {
         SCOPED_TRACE(c.nome);
-        avviaCornice(c.corniceMassimizzata);
-        ASSERT_FALSE(HasFatalFailure());
-        PersPort* limiti = nullptr;
-        if (c.strada == Strada::Menu) {
-            limiti = limitiDalMenu();
-        } else {
-            CkPersCl* ck = apriControllo();
-            ASSERT_NE(ck, nullptr);
-            suCliente(ck, kCliente);
-            limiti = limitiDalControllo(ck);
-        }
+        PersPort* limiti = apriLimiti(c);
         ASSERT_NE(limiti, nullptr);
-        auto* mandati = limiti->findChild<QTableView*>(QStringLiteral("TDBGrid1(0)"));
-        ASSERT_NE(mandati, nullptr);
-        ASSERT_TRUE(prova::finche([&] { return limiti->clienteRighe() == kCliente && mandati->isVisible(); }));
+        QTableView* mandati = LimitiInteri::mandati(limiti);
         QWidget* fuori = limiti->window();
-        ASSERT_TRUE(prova::incorniciata(fuori));
         const QRect area = fuori->screen()->availableGeometry();
         prova::finche([&] { return area.contains(fuori->frameGeometry()) && colonneNonIntere(mandati).isEmpty(); });
-        EXPECT_TRUE(area.contains(fuori->frameGeometry())) << "the window leaves the screen's free area";
+        EXPECT_TRUE(area.contains(fuori->frameGeometry()))
+            << "the window (" << rettangolo(fuori->frameGeometry()) << ") leaves the screen's free area ("
+            << rettangolo(area) << ")";
         EXPECT_EQ(colonneNonIntere(mandati).join(QStringLiteral("; ")).toStdString(), "");
         EXPECT_EQ(mandati->horizontalScrollBar()->value(), 0);
         EXPECT_EQ(descrivi(testiTagliati(limiti)).toStdString(), "");
@@ -717,6 +798,14 @@ TEST_F(LimitiInteri, TheMandatesGridShowsEveryColumnWholeAsOpenedOnEachRoad)
         EXPECT_NEAR(banda->mapTo(limiti, QPoint(0, 0)).x(), colonna, 3)
             << "the band over \"" << mandati->model()->headerData(prima, Qt::Horizontal).toString().toStdString()
             << "\"";
+        // A window of its own is shown at the width it opens at, not
+        // widened before the user's eyes, where the frame it will get is
+        // known beforehand (the main frame shows one; a maximised frame
+        // shows none, and the window may then lose the frame's width once
+        // framed).
+        if (c.strada == Strada::F12 && !c.corniceMassimizzata) {
+            EXPECT_EQ(m_esposta.larghezza, fuori->width()) << "shown at one width, it widened after";
+        }
         // Widened as it opened, a window of its own is placed all the same:
         // the user's to move from then on, past the screen's edge as well.
         if (fuori == limiti) {
@@ -727,6 +816,78 @@ TEST_F(LimitiInteri, TheMandatesGridShowsEveryColumnWholeAsOpenedOnEachRoad)
             prova::calma();
             EXPECT_EQ(fuori->pos().x(), spostata.x()) << "moved past the edge, it was pulled back";
         }
+        chiudiLimiti(limiti);
+    }
+}
+
+// The window widens to its grids once, as it first opens: a width the user
+// gave it afterwards stands when another client is typed in its code box
+// (from "Imposta Cliente"; from the check's F12 it shows the check's client
+// only), whose rows come in the grids the user's width shows, scrolled
+// sideways. The frame at its normal size, which the user sizes.
+TEST_F(LimitiInteri, TheUsersWidthStandsWhenAnotherClientIsTyped)
+{
+    const int altro = Database::current()
+                          .scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoCliente <> ?"),
+                                  {kCliente})
+                          .toInt();
+    ASSERT_GT(altro, 0) << "no other client with mandates";
+    PersPort* limiti = apriLimiti({"", Strada::Menu, false});
+    ASSERT_NE(limiti, nullptr);
+    QWidget* fuori = limiti->window();
+    ASSERT_EQ(fuori, &frame());
+    prova::finche([&] { return colonneNonIntere(mandati(limiti)).isEmpty(); });
+    prova::calma();
+    // Narrower, as the user drags its edge, as far as the window's least
+    // size lets it (its bands have fixed widths).
+    const int meno = std::min(200, limiti->width() - limiti->minimumSizeHint().width());
+    ASSERT_GT(meno, 0) << "the window cannot be made narrower";
+    const int stretta = fuori->width() - meno;
+    fuori->resize(stretta, fuori->height());
+    ASSERT_TRUE(prova::finche([&] { return fuori->width() == stretta && !colonneNonIntere(mandati(limiti)).isEmpty(); }));
+
+    auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+    ASSERT_NE(codice, nullptr);
+    prova::riscrivi(codice, QString::number(altro));
+    prova::tasto(codice, Qt::Key_Return);
+    ASSERT_TRUE(prova::finche([&] { return limiti->clienteRighe() == altro; })) << messaggi().toStdString();
+    prova::calma();
+    EXPECT_EQ(fuori->width(), stretta) << "the window widened again on the other client's rows";
+}
+
+// On a screen too narrow for every column (the build runs this suite at
+// 1024x768 only) the product's description gives up room down to 2600
+// twips, the width it has on a small screen, and no further: the columns
+// after it keep their widths and the grids scroll sideways to them.
+class LimitiStretti : public LimitiInteri {};
+
+TEST_F(LimitiStretti, TheProductColumnGivesUpRoomDownTo2600TwipsAndTheGridsScroll)
+{
+    for (const StradaLimiti& c : kStradeLimiti) {
+        SCOPED_TRACE(c.nome);
+        PersPort* limiti = apriLimiti(c);
+        ASSERT_NE(limiti, nullptr);
+        QTableView* mandati = LimitiInteri::mandati(limiti);
+        QWidget* fuori = limiti->window();
+        const QRect area = fuori->screen()->availableGeometry();
+        ASSERT_TRUE(prova::finche([&] { return area.contains(fuori->frameGeometry()); }))
+            << "the window (" << rettangolo(fuori->frameGeometry()) << ") leaves the screen's free area ("
+            << rettangolo(area) << ")";
+        prova::calma();
+        constexpr int kProdotto = 2;
+        EXPECT_EQ(mandati->columnWidth(kProdotto), twipsToPx(2600));
+        ASSERT_GT(mandati->horizontalScrollBar()->maximum(), 0)
+            << "every column fits: the screen is not narrow enough for this suite";
+        // What lies past the viewport is reached by scrolling, whole.
+        mandati->horizontalScrollBar()->setValue(mandati->horizontalScrollBar()->maximum());
+        prova::calma();
+        const int ultima = mandati->horizontalHeader()->logicalIndexAt(mandati->viewport()->width() - 1);
+        ASSERT_GE(ultima, 0);
+        EXPECT_LE(mandati->columnViewportPosition(ultima) + mandati->columnWidth(ultima), mandati->viewport()->width())
+            << "the last column cannot be scrolled into sight";
+        EXPECT_GE(mandati->columnWidth(ultima), mandati->horizontalHeader()->sectionSizeHint(ultima))
+            << "the last heading is cut";
+        chiudiLimiti(limiti);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "personalisation/ui/CkPersCl.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Messaggi.h"
 
 namespace vestra::test {
 namespace {
@@ -21,7 +22,6 @@ class CorniceMassimizzata : public ProgrammaProva {};
 
 TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheClientEditorClosesAndAfterARestart)
 {
-    const auto messaggi = [] { return msgbox_script::shownTexts().join(QLatin1Char('|')).toStdString(); };
     // The check from the main frame sizes the frame for itself; then the
     // title bar's maximise button, the window system's own.
     menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
@@ -45,7 +45,7 @@ TEST_F(CorniceMassimizzata, ItStaysMaximisedWhenTheClientEditorClosesAndAfterARe
             prova::scrivi(w->Txt(3), QStringLiteral("CLIENTE NUOVO"));
             premi(w, w->CmdI(0)->text());
             premi(w, QStringLiteral("&USCITA"));
-            EXPECT_FALSE(w->isVisible()) << messaggi();
+            EXPECT_FALSE(w->isVisible()) << messaggi().toStdString();
         },
         &aperta);
     menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Gestione Anagrafica")});

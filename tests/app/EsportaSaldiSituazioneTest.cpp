@@ -23,6 +23,7 @@
 #include "platform/ui/MsgBox.h"
 #include "situation/ui/PannelloEsportaSaldi.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Messaggi.h"
 #include "tables/ui/ProdExpo.h"
 
 #include <QStringEncoder>
@@ -43,7 +44,6 @@ protected:
         QApplication::setActiveWindow(w);
         QCoreApplication::processEvents();
     }
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 };
 
 TEST_F(EsportaSaldiSituazione, EveryPressWritesTheFileOrSaysWhyAfterOtherWindows)

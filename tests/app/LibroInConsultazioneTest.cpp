@@ -51,6 +51,7 @@
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Figlio.h"
+#include "support/Messaggi.h"
 #include "vestra/BuildInfo.h"
 
 namespace vestra::test {
@@ -69,7 +70,6 @@ struct Cifre {
 
 class LibroInConsultazione : public ProgrammaProva {
 protected:
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
     // The program ended by its "&Uscita".
     void chiudi()

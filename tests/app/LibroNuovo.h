@@ -58,6 +58,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/DayNumber.h"
 #include "prices/ui/GesIndici.h"
+#include "support/Messaggi.h"
 #include "visits/ui/GesVisit.h"
 #include "prices/ui/GesCambi.h"
 #include "prices/ui/ModelloCambi.h"
@@ -127,7 +128,6 @@ protected:
         prova::scrivi(anno, d.toString(QStringLiteral("yyyy")));
         prova::tab(anno);
     }
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
     // The rows a list shows, each its cells trimmed and joined by '|'.
     static QStringList righe(const QAbstractItemModel* m)
     {

@@ -32,6 +32,7 @@
 #include "prices/ui/ModelloIndici.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Messaggi.h"
 
 namespace vestra::test {
 namespace {
@@ -58,7 +59,6 @@ protected:
     }
 
     static QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
     // A mandate of the client whose product is in euro and counts units.
     QString mandatoInEuro()

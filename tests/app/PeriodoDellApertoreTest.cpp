@@ -45,6 +45,7 @@
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Libro.h"
+#include "support/Messaggi.h"
 
 namespace vestra::test {
 namespace {
@@ -125,8 +126,6 @@ protected:
             prova::calma();
         return ck;
     }
-
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
 public:
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }

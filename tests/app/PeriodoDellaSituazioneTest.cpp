@@ -57,6 +57,7 @@
 #include "services/ui/Datario.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Messaggi.h"
 #include "visits/ui/EleMFee.h"
 #include "visits/ui/GesVisit.h"
 
@@ -154,8 +155,6 @@ protected:
         return situazioneAperta(
             menu, [ck] { menu(ck, {QStringLiteral("Varie..."), QStringLiteral("Situazione cliente")}); }, passo);
     }
-
-    static QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
 public:
     // The menu entries of a window's bar, clicked in turn.

@@ -36,6 +36,7 @@
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Libro.h"
+#include "support/Messaggi.h"
 
 namespace vestra::test {
 namespace {
@@ -49,7 +50,6 @@ void esegui(const QString& sql, const QVariantList& valori = {})
     EXPECT_TRUE(db().exec(sql, valori)) << sql.toStdString() << ": " << db().lastError().toStdString();
 }
 
-QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 QVariant valore(const QString& sql, const QVariantList& b = {}) { return db().scalar(sql, b); }
 
 // An empty book of one's own, then what a new user made in it through the

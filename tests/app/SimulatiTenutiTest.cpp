@@ -37,6 +37,7 @@
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
 #include "support/Libro.h"
+#include "support/Messaggi.h"
 #include "tables/Causali.h"
 
 namespace vestra::test {
@@ -55,7 +56,6 @@ void esegui(const QString& sql, const QVariantList& valori = {})
 {
     EXPECT_TRUE(db().exec(sql, valori)) << sql.toStdString() << ": " << db().lastError().toStdString();
 }
-QString messaggi() { return msgbox_script::shownTexts().join(QLatin1Char('|')); }
 
 // Where the situation is opened from.
 enum class Da { Controllo, Limiti, Appuntamenti };

@@ -464,7 +464,11 @@ protected:
         // run: the field that takes the focus then may show its text as it
         // is typed rather than as it is stored.
         finestra->activateWindow();
-        (void)QTest::qWaitForWindowActive(finestra, 10000);
+        // (A window not on show, as the entry before may leave the main
+        // frame, cannot become active: nothing to wait for.)
+        if (finestra->isVisible()) {
+            EXPECT_TRUE(prova::attivata(finestra)) << nome->toStdString() << ": the window did not become active";
+        }
         prova::calma();
         const QStringList statoPrima = stato(finestra);
         const std::size_t detti = msgbox_script::shown().size();

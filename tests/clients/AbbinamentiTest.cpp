@@ -26,6 +26,7 @@
 #include "core/Sessione.h"
 #include "core/ui/ClientiAvvisi.h"
 #include "platform/ui/Twips.h"
+#include "support/Attese.h"
 
 using namespace vestra;
 
@@ -45,7 +46,7 @@ protected:
         w = std::make_unique<GesCli>(ed);
         w->Carica();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         QCoreApplication::processEvents();
         msgbox_script::clear();
     }

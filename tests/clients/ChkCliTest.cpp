@@ -25,6 +25,7 @@
 #include "core/ui/MenuHooks.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Griglia.h"
+#include "support/Attese.h"
 #include "vestra/BuildInfo.h"
 
 using namespace vestra;
@@ -53,7 +54,7 @@ protected:
     {
         w = std::make_unique<ChkCli>();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
     }
     QList<int> codici() const
     {

@@ -70,7 +70,7 @@ protected:
         editor = std::make_unique<GesCliC>();
         editor->Carica();
         editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        ASSERT_TRUE(prova::attivata(editor.get()));
         QCoreApplication::processEvents();
         msgbox_script::clear();
     }
@@ -107,7 +107,7 @@ TEST_F(CollegatiTest, TheSearchOpensOnTheCurrentClientsPersons)
     sessione().glCliCodice = 25;
     ricerca = std::make_unique<ChkCli>(nullptr, RicercaDi::Collegati);
     ricerca->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ricerca.get()));
+    ASSERT_TRUE(prova::attivata(ricerca.get()));
     QCoreApplication::processEvents();
     EXPECT_EQ(ricerca->objectName(), QStringLiteral("ChkCliC"));
     EXPECT_TRUE(ricerca->windowTitle().contains(QStringLiteral(") RICERCA ANAGRAFICHE COLLEGATE         ")));

@@ -41,7 +41,7 @@ protected:
         w = std::make_unique<GesCli>(ed);
         w->Carica();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         QCoreApplication::processEvents();
         auto* box = qobject_cast<QLineEdit*>(w->Txt(0));
         box->selectAll();

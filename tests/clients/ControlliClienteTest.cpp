@@ -36,7 +36,7 @@ protected:
         w = std::make_unique<GesCli>(EdizioneCliente::Standard);
         w->Carica();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         QCoreApplication::processEvents();
         msgbox_script::clear();
     }

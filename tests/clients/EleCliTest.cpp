@@ -14,6 +14,7 @@
 #include "core/Sessione.h"
 #include "core/ui/Geometria.h"
 #include "services/ui/RicercaCodice.h"
+#include "support/Attese.h"
 
 using namespace vestra;
 
@@ -40,7 +41,7 @@ protected:
                 ADD_FAILURE() << "no modal list";
                 return;
             }
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            EXPECT_TRUE(prova::attivata(w));
             f(w);
             if (w->isVisible()) {
                 ADD_FAILURE() << "the list is still open";

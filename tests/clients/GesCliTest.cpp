@@ -20,6 +20,7 @@
 #include "core/Sessione.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/util/DayNumber.h"
+#include "support/Attese.h"
 
 using namespace vestra;
 
@@ -39,7 +40,7 @@ protected:
         w = std::make_unique<GesCli>(ed);
         w->Carica();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         QCoreApplication::processEvents();
     }
     QStringList comandi() const

@@ -46,7 +46,7 @@ protected:
         picker = std::make_unique<GesLocalita>();
         picker->Carica();
         picker->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(picker.get()));
+        ASSERT_TRUE(prova::attivata(picker.get()));
         QCoreApplication::processEvents();
     }
     QStringList elencate() const
@@ -61,7 +61,7 @@ protected:
         editor = std::make_unique<AggLocalita>();
         editor->Carica();
         editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        ASSERT_TRUE(prova::attivata(editor.get()));
         editor->Cod1()->setFocus();
         QCoreApplication::processEvents();
     }

@@ -5,6 +5,7 @@
 #include "core/StatoCore.h"
 #include "core/ui/StatoFinestre.h"
 #include "core/ui/kit/Kit.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,7 +30,7 @@ TEST(KitFields, EntryResetsTheFieldStateAndHighlights)
     kit::campo(nota, TipoCampo::Maiuscolo);
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
 
     aa->setText(" 19");
     statoFinestre().gfCampoGestito = true;

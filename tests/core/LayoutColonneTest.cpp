@@ -8,6 +8,7 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
+#include "support/Attese.h"
 #include "support/DbPrincipale.h"
 
 #include <QAbstractButton>
@@ -209,7 +210,7 @@ TEST_F(LayoutFixture, WindowRemembersWidthsAndCornerDoubleClickResets)
     kit::collegaGriglia(grid, "EleMovCl");
     EXPECT_EQ(grid->larghezzaTwips(0), 1500);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
 
     // A press on a cell: no question on a later corner test.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(model.index(1, 3)).center());

@@ -10,6 +10,7 @@
 #include "core/db/Archivi.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Attese.h"
 #include "support/DbPrincipale.h"
 
 #include <QLabel>
@@ -139,7 +140,7 @@ TEST_F(LookupFixture, CodeBoxShowsTheDescriptionOnLeaving)
     kit::campoCodice(codice, desc, "TabCausali", [&](bool ok) { ok ? ++trovati : ++mancanti; });
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
 
     codice->setFocus();
     QTest::keyClicks(codice, "vi");

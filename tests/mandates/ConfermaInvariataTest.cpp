@@ -117,7 +117,7 @@ TEST_F(ConfermaInvariata, ACategoryConfirmedUntouchedKeepsItsRow)
             statoCore().gsCodiceScelto = QString::fromLatin1(codice);
             AggCateg w;
             w.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            ASSERT_TRUE(prova::attivata(&w));
             ASSERT_EQ(w.stato(), AggCateg::Stato::Variazione);
             if (QLatin1String(codice) != QLatin1String("MISTO")) {
                 EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmbSvInd"))->currentText(), QStringLiteral("N=No"));
@@ -132,7 +132,7 @@ TEST_F(ConfermaInvariata, ACategoryConfirmedUntouchedKeepsItsRow)
     statoCore().gsCodiceScelto = QStringLiteral("AZI");
     AggCateg w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     w.findChild<QComboBox*>(QStringLiteral("cmbSvInd"))->setCurrentIndex(0);
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Cmdv(1)")), Qt::LeftButton);
     EXPECT_EQ(testoRighe(righeEsatte(QStringLiteral("TabCategorie"), QStringLiteral("Codice = 'AZI'"))),
@@ -177,7 +177,7 @@ TEST_F(ConfermaInvariata, AProductConfirmedUntouchedKeepsItsRowsAndSplit)
             p.plCodProd = QString::fromLatin1(codice);
             w.Carica(p);
             w.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            ASSERT_TRUE(prova::attivata(&w));
             if (QLatin1String(codice) == QLatin1String("FEUR")) {
                 // Shown as a single-precision figure; kept as stored.
                 EXPECT_EQ(w.testo(22), QStringLiteral("2,123457"));
@@ -203,7 +203,7 @@ TEST_F(ConfermaInvariata, AProductConfirmedUntouchedKeepsItsRowsAndSplit)
         p.plCodProd = QStringLiteral("FEUR");
         w.Carica(p);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         EXPECT_EQ(w.testo(22), QStringLiteral("1,5"));
         // Into the box and out of it, by a click and by Tab.
         QTest::mouseClick(w.Txt(22), Qt::LeftButton);
@@ -219,7 +219,7 @@ TEST_F(ConfermaInvariata, AProductConfirmedUntouchedKeepsItsRowsAndSplit)
     p.plCodProd = QStringLiteral("FEUR");
     w.Carica(p);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     digita(w.Txt(22), QStringLiteral("2,25"));
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("CmdT(0)")), Qt::LeftButton);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT PercSpese FROM TabProdotti WHERE Codice = 'FEUR'")).toDouble(), 2.25);
@@ -249,7 +249,7 @@ TEST_F(ConfermaInvariata, AProductListMovedAndBackChangesNothingStored)
                 p.plCodProd = QStringLiteral("FEUR");
                 w.Carica(p);
                 w.show();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                ASSERT_TRUE(prova::attivata(&w));
                 auto* lista = w.findChild<QComboBox*>(QString::fromLatin1(nome));
                 ASSERT_NE(lista, nullptr);
                 if (!lista->isVisible() || lista->count() < 2)
@@ -300,7 +300,7 @@ TEST_F(ConfermaInvariata, AMandateConfirmedUntouchedKeepsItsRowsAndHolders)
         GesMand1 w;
         w.Carica();
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         // What is stored, not the product's figures.
         EXPECT_EQ(w.testo(8), QStringLiteral("0"));
         EXPECT_EQ(w.testo(14), QStringLiteral("1,23456789"));
@@ -317,7 +317,7 @@ TEST_F(ConfermaInvariata, AMandateConfirmedUntouchedKeepsItsRowsAndHolders)
     GesMand1 w;
     w.Carica();
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdProdotto")), Qt::LeftButton);
     digita(w.casella(1), QStringLiteral("PROD2\t"));
     EXPECT_EQ(w.testo(1).toStdString(), "PROD2") << msgbox_script::shownTexts().join('|').toStdString();
@@ -384,7 +384,7 @@ TEST_F(ConfermaInvariata, ANewRecordStoresWhatItsUntouchedBoxesShow)
         SCOPED_TRACE("category");
         AggCateg w;
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         digita(w.findChild<QLineEdit*>(QStringLiteral("Cod1")), QStringLiteral("FON\t"));
         ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
         EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmbSvInd"))->currentText(), QStringLiteral("N=No"));
@@ -409,7 +409,7 @@ TEST_F(ConfermaInvariata, ANewRecordStoresWhatItsUntouchedBoxesShow)
         p.plCodProd = QStringLiteral("NUOVO");
         w.Carica(p);
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         digita(w.findChild<QLineEdit*>(QStringLiteral("Des2")), QStringLiteral("FONDO NUOVO"));
         w.findChild<QComboBox*>(QStringLiteral("cmbCateg"))->setCurrentText(QStringLiteral("AZI"));
         w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"))->setCurrentIndex(5);
@@ -436,7 +436,7 @@ TEST_F(ConfermaInvariata, ANewRecordStoresWhatItsUntouchedBoxesShow)
         GesMand1 w;
         w.Carica();
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdProdotto")), Qt::LeftButton);
         digita(w.casella(1), QStringLiteral("PROD\t"));
         const auto mappa = [](const QWidget* b) {
@@ -469,7 +469,7 @@ TEST_F(ConfermaInvariata, ACategoryAddedFromTheProductEditorIsHandedBack)
     p.plCodProd = QStringLiteral("NUOVO");
     w.Carica(p);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     bool categorie = false;
     bool editore = false;
     test::quandoApre<GesCategorie>(
@@ -543,7 +543,7 @@ TEST_F(ConfermaInvariata, AMandateNamesTheProductRowOfItsOwnShape)
         GesMand1 w;
         w.Carica();
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         QLineEdit* box = w.casella(1);
         if (c.digitato) {
             QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdProdotto")), Qt::LeftButton);

@@ -109,7 +109,7 @@ protected:
         w->Carica();
         w->show();
         QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(prova::attivata(w.get()));
         return w;
     }
     static QString primaCedola(const GesMand1& w)

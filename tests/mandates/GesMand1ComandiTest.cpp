@@ -77,7 +77,7 @@ protected:
         w->Carica();
         w->show();
         QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(prova::attivata(w.get()));
         msgbox_script::clear();
         return w;
     }

@@ -19,6 +19,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
 #include "services/Csv.h"
+#include "support/Attese.h"
 #include "support/Libro.h"
 #include "support/TestEnv.h"
 
@@ -94,7 +95,7 @@ TEST_F(PianiUi, PlanTypeGrid)
     GesTipiPac g;
     ASSERT_TRUE(g.Carica());
     g.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    ASSERT_TRUE(prova::esposta(&g));
     QTableView* grid = g.griglia();
     ASSERT_EQ(g.modello()->rowCount(), 3);   // two types and the new row
     // A new type typed into the last row: "1a23" keeps "12".

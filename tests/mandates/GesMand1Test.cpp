@@ -23,6 +23,7 @@
 #include "mandates/ui/RegistraMandati.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
+#include "support/Attese.h"
 #include "support/Libro.h"
 #include "support/TestEnv.h"
 
@@ -67,7 +68,7 @@ protected:
         w->Carica();
         w->show();
         QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(prova::attivata(w.get()));
         return w;
     }
     template <typename T>

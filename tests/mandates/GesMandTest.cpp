@@ -55,7 +55,7 @@ protected:
         auto w = std::make_unique<GesMand>();
         w->show();
         QApplication::setActiveWindow(w.get());
-        (void)QTest::qWaitForWindowActive(w.get());
+        EXPECT_TRUE(prova::attivata(w.get()));
         w->Carica();
         return w;
     }

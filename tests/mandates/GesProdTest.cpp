@@ -323,7 +323,7 @@ TEST_F(GesProdTest, UscitaAfterDuplicaLeavesWhateverTheNewCodeBoxHolds)
         msgbox_script::clear();
         auto w = apri(QStringLiteral("F001"));
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         auto* duplica = c<QPushButton>(*w, "CmdT(3)");
         ASSERT_TRUE(prova::raggiungibile(duplica));
         QTest::mouseClick(duplica, Qt::LeftButton);
@@ -577,7 +577,7 @@ TEST_F(GesProdTest, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
                              .toStdString());
             auto w = apri(QStringLiteral("F001"));
             QApplication::setActiveWindow(w.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            ASSERT_TRUE(prova::attivata(w.get()));
             c<QLineEdit>(*w, "Des2")->setText(QStringLiteral("FONDO UNO CAMBIATO"));
             QLineEdit* box = w->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(k.casella));
             ASSERT_NE(box, nullptr);
@@ -633,7 +633,7 @@ TEST_F(GesProdTest, TheClassIsProposedOnlyForAnotherCategory)
         SCOPED_TRACE(k.nome);
         auto w = apri(QStringLiteral("F001"));
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         auto* categorie = c<QComboBox>(*w, "cmbCateg");
         auto* classe = c<QComboBox>(*w, "cmbBuoniCattivi");
         auto* suggerita = c<QLabel>(*w, "lbBC_Categ");
@@ -651,11 +651,8 @@ TEST_F(GesProdTest, TheClassIsProposedOnlyForAnotherCategory)
             QApplication::processEvents();
         }
         if (k.clic) {
-            // The popup takes no click in its first moments (the release of
-            // the click that opened it): a user's click comes after.
-            QTest::qWait(QApplication::doubleClickInterval() + 100);
             const QPoint punto = righe->visualRect(righe->model()->index(scelta, 0)).center();
-            QTest::mouseClick(righe->viewport(), Qt::LeftButton, {}, punto);
+            ASSERT_TRUE(prova::clicNellaLista(righe, punto)) << "the list did not close";
         } else {
             QTest::keyClick(righe, Qt::Key_Return);
         }
@@ -722,7 +719,7 @@ TEST_F(GesProdTest, AStoredCodeTypedInANewProductIsRefused)
         msgbox_script::clear();
         auto w = apri(QString());
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         auto* codice = c<QLineEdit>(*w, "Cod2");
         auto* descrizione = c<QLineEdit>(*w, "Des2");
         ASSERT_TRUE(codice->isEnabled());
@@ -782,7 +779,7 @@ TEST_F(GesProdTest, ANewProductOpenedOnTheShortFormOfAStoredCodeIsRefused)
             msgbox_script::clear();
             auto w = apri(QString::fromLatin1(aperto));
             QApplication::setActiveWindow(w.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            ASSERT_TRUE(prova::attivata(w.get()));
             auto* descrizione = c<QLineEdit>(*w, "Des2");
             prova::scrivi(descrizione, QStringLiteral("NUOVO"));
             ASSERT_NO_FATAL_FAILURE(prova::portaA(c<QComboBox>(*w, "cmbBuoniCattivi"), 3, prova::ViaLista::Tasti));
@@ -845,7 +842,7 @@ TEST_F(GesProdTest, ADuplicateUnderTheShortFormOfAStoredCodeIsRefused)
         msgbox_script::clear();
         auto w = apri(QStringLiteral("F001"));
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         auto* duplica = c<QPushButton>(*w, "CmdT(3)");
         ASSERT_TRUE(prova::raggiungibile(duplica));
         QTest::mouseClick(duplica, Qt::LeftButton);
@@ -896,7 +893,7 @@ TEST_F(GesProdTest, TheStoredCategoryChosenAgainAfterTheListGrewGivesBackTheStor
         };
         auto w = apri(QStringLiteral("F001"));
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         auto* categorie = c<QComboBox>(*w, "cmbCateg");
         auto* classe = c<QComboBox>(*w, "cmbBuoniCattivi");
         auto* suggerita = c<QLabel>(*w, "lbBC_Categ");
@@ -956,7 +953,7 @@ TEST_F(GesProdTest, EachButtonActsOnTheStoredRowShown)
             msgbox_script::clear();
             auto w = apri(QString::fromLatin1(k.aperto));
             QApplication::setActiveWindow(w.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            ASSERT_TRUE(prova::attivata(w.get()));
             auto* descrizione = c<QLineEdit>(*w, "Des2");
             EXPECT_EQ(descrizione->text(), QString::fromLatin1(k.descrizione));
             switch (tasto) {

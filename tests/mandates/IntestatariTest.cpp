@@ -16,6 +16,7 @@
 #include "mandates/ui/AggCoint.h"
 #include "mandates/ui/CkDelCli.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Attese.h"
 #include "support/Libro.h"
 #include "support/TestEnv.h"
 
@@ -67,7 +68,7 @@ protected:
         auto w = std::make_unique<AggCoint>();
         w->show();
         QApplication::setActiveWindow(w.get());
-        (void)QTest::qWaitForWindowActive(w.get());
+        EXPECT_TRUE(prova::attivata(w.get()));
         w->Carica();
         return w;
     }

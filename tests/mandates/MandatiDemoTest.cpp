@@ -111,7 +111,7 @@ TEST_F(MandatiDemo, EveryMandateConfirmedUntouchedStoresNothingNew)
         GesMand1 w;
         w.Carica();
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         auto* tipo = w.findChild<QComboBox*>(QStringLiteral("cmbTipoMand"));
         ASSERT_NE(tipo, nullptr);
         EXPECT_EQ(tipo->currentText().left(1).toStdString(), m.lettera.toStdString());

@@ -89,7 +89,7 @@ TEST_F(TabelleProdotti, CategoryEditorInsertsChangesAndDeletes)
     {
         AggCateg w;
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         digitaCodice(w, QStringLiteral("OBBL"));
         EXPECT_EQ(w.stato(), AggCateg::Stato::Inserimento);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"));
@@ -161,7 +161,7 @@ TEST_F(TabelleProdotti, CategoryEditorAsksForACodeAndKeepsARefusedSaveOpen)
 {
     AggCateg w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     digitaCodice(w, QStringLiteral("   "));
     ASSERT_FALSE(msgbox_script::shown().empty());
     EXPECT_EQ(msgbox_script::shown().back().text, QStringLiteral("INDICARE UNA CATEGORIA"));
@@ -193,7 +193,7 @@ TEST_F(TabelleProdotti, CategoryEditorStoresANewCodeWithoutTheBlanksAroundIt)
     // The editor opened empty, the code typed key by key and left with Tab.
     const auto apri = [](AggCateg& w, const QString& codice) {
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         ASSERT_NO_FATAL_FAILURE(prova::riscrivi(campo(w, QStringLiteral("Cod1")), codice));
         prova::tab(campo(w, QStringLiteral("Cod1")));
     };
@@ -257,7 +257,7 @@ TEST_F(TabelleProdotti, CategoryEditorWritesTheTwinItShows)
         attese.replace(attese.find(prima), prima.size(), "[" + std::string(chiave) + "]=Z");
         AggCateg w;
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         QLineEdit* codice = campo(w, QStringLiteral("Cod1"));
         ASSERT_NO_FATAL_FAILURE(prova::riscrivi(codice, k));
         prova::tab(codice);
@@ -286,7 +286,7 @@ TEST_F(TabelleProdotti, CategoryEditorAsksForAClass)
         msgbox_script::clear();
         AggCateg w;
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         digitaCodice(w, QStringLiteral("FON"));
         ASSERT_EQ(w.stato(), AggCateg::Stato::Inserimento);
         auto* classi = w.findChild<QComboBox*>(QStringLiteral("cmbBuoniCattivi"));
@@ -323,7 +323,7 @@ TEST_F(TabelleProdotti, GroupEditorOfTheSecondGroupingStaysOpenBetweenGroups)
     AggGruppi w;
     w.setPlQualeGruppo(QStringLiteral("2"));
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("GESTIONE GRUPPI DI PRODOTTI  (2)"));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Panel2"))->text(), QStringLiteral(" Record totali=2"));
 
@@ -401,7 +401,7 @@ TEST_F(TabelleProdotti, TheCategoryListNamesTheButtonByWhatItOpens)
     statoCore().gsCodiceScelto.clear();
     GesCategorie w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     QLineEdit* ricerca = campo(w, QStringLiteral("CodTab"));
     auto* centrale = pulsante(w, QStringLiteral("cmdRt(1)"));
     ASSERT_NO_FATAL_FAILURE(prova::riscrivi(ricerca, QStringLiteral("X")));
@@ -453,7 +453,7 @@ TEST_F(TabelleProdotti, TheCategoryListNamesTheButtonByWhatItOpens)
     // So does the editor's own code box, the beginning typed there.
     AggCateg e;
     e.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    ASSERT_TRUE(prova::esposta(&e));
     QApplication::setActiveWindow(&e);
     QLineEdit* codice = campo(e, QStringLiteral("Cod1"));
     ASSERT_NO_FATAL_FAILURE(prova::riscrivi(codice, QStringLiteral("BZ")));
@@ -470,7 +470,7 @@ TEST_F(TabelleProdotti, AGroupWhoseColourCannotBeWrittenIsNotWrittenEither)
                                          "BEGIN SELECT RAISE(ABORT, 'colore rifiutato'); END")));
     AggGruppi w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     msgbox_script::pushAnswer(vbYes);
     digitaCodice(w, QStringLiteral("Z"));
     ASSERT_EQ(w.stato(), AggGruppi::Stato::Inserimento);
@@ -517,7 +517,7 @@ TEST_F(TabelleProdotti, CategoryListFiltersLiterallyAndSortsByTheHeading)
                                          "('OBBL', '3', 0)")));
     GesCategorie w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     // Every column whole, the last ("Colore") too: nothing to scroll sideways.
     EXPECT_EQ(w.findChild<QTableView*>(QStringLiteral("TDBGrid2"))->horizontalScrollBar()->maximum(), 0);
     auto codici = [&] {
@@ -584,7 +584,7 @@ TEST_F(TabelleProdotti, AnUnknownCodeIsInsertedThroughTheEditorAndListed)
     // changed, confirming hands the current code back.
     EXPECT_TRUE(pulsante(w, QStringLiteral("cmdRt(0)"))->isEnabled());
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     QLineEdit* cod = campo(w, QStringLiteral("CodTab"));
     cod->setFocus();
     QApplication::processEvents();
@@ -656,7 +656,7 @@ TEST_F(TabelleProdotti, EachShapeOfACodeIsARowOfItsOwn)
                     msgbox_script::clear();
                     std::unique_ptr<QDialog> w = ed.apri();
                     w->show();
-                    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+                    ASSERT_TRUE(prova::esposta(w.get()));
                     QApplication::setActiveWindow(w.get());
                     QLineEdit* codice = campo(*w, QStringLiteral("Cod1"));
                     QLineEdit* testo = campo(*w, QStringLiteral("Btxt(1)"));

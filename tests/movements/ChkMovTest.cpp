@@ -23,6 +23,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
 #include "services/ui/ListaCli.h"
+#include "support/Attese.h"
 #include "support/Libro.h"
 #include "support/TestEnv.h"
 
@@ -60,7 +61,7 @@ protected:
         sessione().gsMandato = QStringLiteral("X");
         w = std::make_unique<ChkMov>();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
     }
     void TearDown() override
     {
@@ -340,7 +341,7 @@ TEST_F(ChkMovTest, PickingReturnsTheCodeWithoutSavingTheWidths)
     // Select mode: Enter in the grid picks its current row.
     w = std::make_unique<ChkMov>();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(prova::attivata(w.get()));
     periodoAperto();
     w->EseguiRicercaMovimenti();
     w->CmdR(1)->click();

@@ -20,6 +20,7 @@
 #include "services/ui/SaldiInizialiUi.h"
 #include "movements/ui/CopiaMan.h"
 #include "platform/util/Orologio.h"
+#include "support/Attese.h"
 
 namespace vestra::test {
 namespace {
@@ -370,7 +371,7 @@ TEST_F(CopiaManDb, FieldChecksSayWhatIsWrongAndGoBackToTheDay)
     CopiaMan w(0);
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     struct Caso {
         int campo;
         QString giorno, mese, anno;

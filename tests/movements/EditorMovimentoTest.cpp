@@ -115,7 +115,7 @@ public:
     {
         w->show();
         QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(prova::attivata(w));
     }
     static QLineEdit* txt(EditorMovimento& w, int i) { return w.txt(i); }
     template <class T>

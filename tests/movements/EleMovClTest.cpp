@@ -21,6 +21,7 @@
 #include "platform/util/Orologio.h"
 #include "services/valuation/ValutazioneLavoro.h"
 #include "services/ui/EsportaCsv.h"
+#include "support/Attese.h"
 #include "support/TestiTagliati.h"
 
 namespace vestra::test {
@@ -424,7 +425,7 @@ TEST_F(ElencoMovimenti, ASimulatedMovementsCodeShowsWhole)
     EleMovCl w;
     w.resize(1200, 500);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     int riga = -1;
     for (int r = 0; r < w.modello()->rowCount(); ++r)
         if (w.modello()->cella(r, EmMovimento).trimmed() == QLatin1String("900000001"))

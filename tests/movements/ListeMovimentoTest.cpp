@@ -13,6 +13,7 @@
 #include "movements/ElencoProdotti.h"
 #include "movements/ListeMovimentoDati.h"
 #include "movements/ui/ListeMovimento.h"
+#include "support/Attese.h"
 #include "support/DbPrincipale.h"
 #include "support/Libro.h"
 
@@ -184,7 +185,7 @@ TEST_F(ListeMovimentoTest, ALineIsTakenOnlyByEnterOrADoubleClick)
     ListaMovimento lista(widget, VarianteLista::AggMovCl);
     QSignalSpy scelte(&lista, &ListaMovimento::scelta);
     finestra.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    ASSERT_TRUE(prova::attivata(&finestra));
 
     // A client code longer than its column still comes back whole.
     RiempimentoLista r = lista.cointestatariMandato(QStringLiteral("9"), 0);
@@ -232,7 +233,7 @@ TEST_F(ListeMovimentoTest, SearchWindowListEntryAndCancel)
     QSignalSpy vuote(&lista, &ListaMovimento::vuota);
     QSignalSpy annullate(&lista, &ListaMovimento::annullata);
     finestra.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    ASSERT_TRUE(prova::attivata(&finestra));
     campo->setFocus();
 
     // Entering an empty list hands the focus back, with nothing to take.

@@ -271,7 +271,7 @@ TEST_F(CkPersClTest, CheckOpenedFromAnotherWindowStaysInThisProgram)
             if (!campo)
                 campo = f->findChild<QLineEdit*>(QStringLiteral("txt(1)"));
             // The check runs when its window becomes active.
-            EXPECT_TRUE(QTest::qWaitForWindowActive(ospite));
+            EXPECT_TRUE(prova::attivata(ospite));
             (void)QTest::qWaitFor([&] { return !conLimiti || !controllati.empty(); }, prova::limite());
             cliente = campo ? campo->text() : QString();
             f->close();
@@ -323,7 +323,7 @@ TEST_F(CkPersClTest, CheckOpenedWithAPeriodRunsOverIt)
             ASSERT_NE(ospite, nullptr);
             auto* f = ospite->findChild<FinestraPersonalizzazione*>();
             ASSERT_NE(f, nullptr);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(ospite));
+            EXPECT_TRUE(prova::attivata(ospite));
             (void)QTest::qWaitFor([&] { return !c.conLimiti || !periodi.empty(); }, prova::limite());
             const auto campo = [f](int i) {
                 auto* e = f->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i));

@@ -291,7 +291,7 @@ TEST_F(GesPerformanceTest, UnaFrecciaSpostaDiUnaCellaNelSuoVerso)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.tasto);
         GesPerformance* w = apri(0);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(prova::esposta(w));
         QApplication::setActiveWindow(w);
         Griglia* g = w->griglia();
         g->setFocus();
@@ -342,7 +342,7 @@ TEST_F(GesPerformanceTest, OpensWideEnoughForEveryColumnAndItsHeadings)
     frame = std::make_unique<Startup>(env.avvio);
     ASSERT_TRUE(frame->Carica());
     frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    ASSERT_TRUE(prova::esposta(frame.get()));
     frame->Mu_PersPort(2)->trigger();
     const auto finestre = frame->areaLavoro()->subWindowList();
     ASSERT_EQ(finestre.size(), 1);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Attese.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,7 +58,7 @@ struct Lista {
         for (int c = 0; c < 3; ++c)
             g.setColumnWidth(c, 100);
         g.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&g));
+        EXPECT_TRUE(prova::esposta(&g));
     }
     QWidget* intestazione() { return g.horizontalHeader()->viewport(); }
     QString prima() { return model.item(0, 0)->text(); }
@@ -166,7 +167,7 @@ TEST(GrigliaCongelata, FirstColumnsStayWhileTheOthersScroll)
     g.setColumnWidth(1, 70);
     g.setColonneCongelate(2);
     g.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    ASSERT_TRUE(prova::esposta(&g));
     QTableView* v = g.vistaCongelata();
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(v->isVisible());
@@ -241,7 +242,7 @@ TEST(GrigliaCifre, AFigureCellIsTypedAsTheProgramsBoxesAre)
         g.setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
         g.show();
         g.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        ASSERT_TRUE(prova::attivata(&g));
         g.setCurrentIndex(cella);
 
         QTest::keyClick(&g, Qt::Key_F2);

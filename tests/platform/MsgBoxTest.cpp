@@ -34,7 +34,7 @@ QMessageBox::StandardButton invioSullaFinestra(int pulsanti)
     QMessageBox box;
     preparaMsgBox(box, QStringLiteral("Continuare?"), pulsanti, QStringLiteral("Prova"));
     box.open();
-    if (!QTest::qWaitForWindowExposed(&box))
+    if (!prova::esposta(&box))
         return QMessageBox::NoButton;
     QTest::keyClick(&box, Qt::Key_Return);
     if (!QTest::qWaitFor([&box] { return !box.isVisible(); }, prova::limite()))

@@ -60,7 +60,7 @@ struct ListaTagliata {
         finestra.resize(500, 400);
         finestra.show();
         QApplication::setActiveWindow(&finestra);
-        if (!QTest::qWaitForWindowActive(&finestra))
+        if (!prova::attivata(&finestra))
             return;
         cella = modello.index(5, 2);
         pronta = prova::tagliaInBasso(vista, cella);
@@ -153,7 +153,7 @@ TEST(RigheFerme, ADropDownListScrollsUnderTheHeldButtonAtItsEdge)
     finestra.resize(300, 200);
     finestra.show();
     QApplication::setActiveWindow(&finestra);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&finestra));
+    ASSERT_TRUE(prova::attivata(&finestra));
     QTest::mouseClick(box, Qt::LeftButton);
     QAbstractItemView* righe = box->view();
     ASSERT_TRUE(prova::finche([righe] { return righe->isVisible(); }));

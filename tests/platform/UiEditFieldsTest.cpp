@@ -113,7 +113,7 @@ struct Finestra {
         sigla->setMaxLength(5);
         w.show();
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(prova::attivata(&w));
     }
     QWidget* fuoco() const { return QApplication::focusWidget(); }
 };

@@ -29,7 +29,7 @@ protected:
     {
         w = std::make_unique<AggNazioni>();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(prova::esposta(w.get()));
         QCoreApplication::processEvents();
     }
     // Types a code into the code field and leaves it.

@@ -30,6 +30,7 @@
 #include "prices/StatoPrezzi.h"
 #include "prices/ui/GesIndici.h"
 #include "prices/ui/ModelloIndici.h"
+#include "support/Attese.h"
 #include "support/Libro.h"
 #include "support/TestEnv.h"
 
@@ -90,7 +91,7 @@ protected:
         w = std::make_unique<GesIndici>(chiamante);
         ASSERT_TRUE(w->tabellaAperta());
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(prova::esposta(w.get()));
         QCoreApplication::processEvents();
     }
     QStringList codici() const

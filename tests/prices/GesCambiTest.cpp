@@ -39,7 +39,7 @@ protected:
     {
         w = std::make_unique<GesCambi>(modo, giorno, solaLettura);
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(prova::esposta(w.get()));
         QCoreApplication::processEvents();
     }
     QStringList codici() const
@@ -755,7 +755,7 @@ TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
         cambio("GBP", d(2, 6, 2025), 0.8512345678901);
         apri(kCambiDatati, giorno);
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         ASSERT_EQ(codici(), QStringList({"USD", "GBP", "CHF"}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tinte(0).rosso && tinte(0).nero; }, prova::limite()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, prova::limite()));
@@ -783,7 +783,7 @@ TEST_F(GesCambiTest, DopoLaConfermaLaGrigliaMostraIColoriDelGiorno)
         cambio("GBP", d(2, 6, 2025), 0.8512345678901);
         apri(kCambiDatati, giorno);
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return tinte(1).rosso; }, prova::limite()));
         ASSERT_TRUE(prova::raggiungibile(w->Txt(1)));
         QTest::mouseClick(w->Txt(1), Qt::LeftButton);

@@ -283,7 +283,7 @@ TEST_F(GesIndiciTest, CtrlRAfterARefusedDateGivesBackWhatTheBoxHeldBefore)
         SCOPED_TRACE(QStringLiteral("box %1 key %2").arg(c.casella).arg(int(c.uscita)).toStdString());
         apri(kIndiciDaMovimenti);
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         const prova::CtrlRDopoRifiuto r = prova::ctrlRDopoRifiuto(w->Txt(c.casella), nullptr, c.rifiutato, c.uscita);
         EXPECT_NE(r.prima, QString::fromLatin1(c.rifiutato));
         EXPECT_EQ(r.dopo, r.prima);

@@ -11,6 +11,7 @@
 #include "prices/FixtureCambi.h"
 #include "prices/Storici.h"
 #include "prices/ui/FinestreStorici.h"
+#include "support/Attese.h"
 
 using namespace vestra;
 using test::CambiTest;
@@ -51,7 +52,7 @@ TEST_F(StoriciTest, IndiciDelProdotto)
            {oggi});
     VIndProd w(QStringLiteral("P1"), QStringLiteral("FONDO UNO"), 0, 0);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     EXPECT_EQ(w.windowTitle(), QStringLiteral(" P1 - FONDO UNO"));
     EXPECT_EQ(colonna(w, 1), QStringList({"09/08/2025", "20/06/2025", "10/06/2025"}));
     EXPECT_EQ(colonna(w, 2), QStringList({"12,00", "11,00", "10,50"}));
@@ -73,7 +74,7 @@ TEST_F(StoriciTest, ControvaloriValuta)
     cambio("XYZ", d(2, 6, 2025), 3);
     VValute w(QStringLiteral("USD"), 0, 0);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     EXPECT_EQ(w.windowTitle(), QStringLiteral(" USD - STATI UNITI"));
     EXPECT_EQ(colonna(w, 1), QStringList({"03/06/2025", "01/06/2025"}));
     w.ordinaPerColonna(2, Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include "platform/util/DayNumber.h"
 #include "services/PeriodDates.h"
 #include "services/ui/Datario.h"
+#include "support/Attese.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -93,7 +94,7 @@ TEST_F(DatarioFixture, F2AndTodayWriteNothing)
         sessione().gdtData = dayNumber(QDate(2024, 3, 1));
         d.show();
         d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(prova::attivata(&d));
         QTest::keyClick(figlio<QCalendarWidget>(&d, "Calendar1"), Qt::Key_F2);
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(sessione().gdtData, -1);
@@ -127,7 +128,7 @@ TEST_F(DatarioFixture, F2UnderTheProgramWideKeysWritesNothing)
             sessione().gdtData = data;
             d.show();
             d.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_TRUE(prova::attivata(&d));
             QTest::keyClick(figlio<QCalendarWidget>(&d, "Calendar1"), Qt::Key_F2);
             EXPECT_FALSE(d.isVisible()) << periodo << " " << data;
             EXPECT_EQ(sessione().gdtData, -1) << periodo << " " << data;

@@ -289,7 +289,7 @@ TEST_F(RicProdTest, TheListIsReachedWithBothSearchFieldsEmpty)
         auto w = apri(1, QString());
         w->show();
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         auto* codice = w->findChild<QLineEdit*>(QStringLiteral("CodTab"));
         auto* griglia = w->findChild<QTableView*>(QStringLiteral("TDBGrid2"));
         ASSERT_TRUE(codice && griglia);

@@ -27,6 +27,7 @@
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/PannelloStampe.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Attese.h"
 #include "vestra/BuildInfo.h"
 
 using namespace vestra;
@@ -92,7 +93,7 @@ TEST_F(Pannello, PanelShowsOnTheFirstRequestWhateverHadTheFocus)
             SitCliente w;
             w.show();
             QApplication::setActiveWindow(&w);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            ASSERT_TRUE(prova::attivata(&w));
             QWidget* fuoco = campo == 0 ? static_cast<QWidget*>(w.griglia()) : w.campo(campo);
             ASSERT_TRUE(fuoco->isVisible() && fuoco->isEnabled());
             fuoco->setFocus(Qt::MouseFocusReason);

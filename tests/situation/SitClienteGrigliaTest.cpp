@@ -280,7 +280,7 @@ TEST_F(Griglia, NotesPanel)
 TEST_F(Griglia, NotesLeftByTabAndConfirmedUnchangedStoreNothingNew)
 {
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(prova::attivata(w.get()));
     auto* pannello = controllo<QWidget>("pctNoteMand");
     auto* testo = controllo<QPlainTextEdit>("txtNoteMand");
     auto* conferma = controllo<QPushButton>("cmdNoteMand_0");

@@ -24,6 +24,7 @@
 #include "services/PeriodDates.h"
 #include "situation/ui/ModelliSituazione.h"
 #include "situation/ui/SitCliente.h"
+#include "support/Attese.h"
 
 using namespace vestra;
 using vestra::test::d;
@@ -600,7 +601,7 @@ TEST_F(Testata, AltToTheMenusIsNoLeavingOfABox)
     SitCliente w;
     w.show();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(prova::attivata(&w));
     auto* barra = w.findChild<QMenuBar*>();
     ASSERT_TRUE(barra && barra->isVisible());
     QLineEdit* codice = w.campo(1);

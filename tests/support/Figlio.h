@@ -10,6 +10,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include "support/Attese.h"
+
 #include <grp.h>
 #include <unistd.h>
 
@@ -28,10 +30,13 @@ inline bool senzaPrivilegi()
 // Runs this program's test `filtro` (a DISABLED_ child-mode case) with `env`
 // added and its temporary folders in `tmp` (which the caller removes: a
 // child that gave up root cannot). The exit code (-1 when it did not end
-// normally); its output, both channels, in `uscita`.
+// normally, or not within `attesaMs`: by default as long as the running
+// case may wait); its output, both channels, in `uscita`.
 inline int eseguiFiglio(const QString& filtro, const QMap<QString, QString>& env, const QString& tmp,
-                        QString* uscita, int attesaMs = 120000)
+                        QString* uscita, int attesaMs = -1)
 {
+    if (attesaMs < 0)
+        attesaMs = prova::limite();
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     for (auto it = env.begin(); it != env.end(); ++it)

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -43,6 +44,24 @@ inline void rotella(QComboBox* lista, bool giu)
     QCoreApplication::processEvents();
 }
 
+// A click on the point `punto` of an open list's rows, as a user picks a
+// row: the list takes no click in its first moments (the release of the
+// click that opened it), so the click is given again, the event loop run
+// between, until the list closes, as long as the suite allows. False when
+// it stays open.
+[[nodiscard]] inline bool clicNellaLista(QAbstractItemView* vista, QPoint punto)
+{
+    QDeadlineTimer fine(limite());
+    do {
+        QTest::mouseMove(vista->viewport(), punto);
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, punto);
+        calma(1);
+        if (!vista->isVisible())
+            return true;
+    } while (!fine.hasExpired());
+    return false;
+}
+
 // The list brought to row `riga` the user's way `via`, one row at a time
 // for the wheel and the keys (the list taken in hand first, as by Tab).
 inline void portaA(QComboBox* lista, int riga, ViaLista via)
@@ -53,24 +72,12 @@ inline void portaA(QComboBox* lista, int riga, ViaLista via)
         QTest::mouseClick(lista, Qt::LeftButton);
         QAbstractItemView* vista = lista->view();
         ASSERT_TRUE(QTest::qWaitFor([vista] { return vista->isVisible(); }, limite())) << "the list did not open";
-        // A user's pause: a release at once on the list just opened is
-        // taken for the click that opened it.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
         const QModelIndex indice = lista->model()->index(riga, lista->modelColumn(), lista->rootModelIndex());
         vista->scrollTo(indice);
         // Across the row where the open list shows it (a row may be laid
         // out wider than the list).
         const QPoint punto(vista->viewport()->width() / 2, vista->visualRect(indice).center().y());
-        // A click the list takes for the one that opened it is given
-        // again, as a user would; the last one waits as long as the suite
-        // allows, so that a slow machine alone fails nothing.
-        bool chiusa = false;
-        for (int n = 0; n < 3 && !chiusa; ++n) {
-            QTest::mouseMove(vista->viewport(), punto);
-            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, punto);
-            chiusa = QTest::qWaitFor([vista] { return !vista->isVisible(); }, n < 2 ? 1000 : limite());
-        }
-        ASSERT_TRUE(chiusa) << "the list did not close";
+        ASSERT_TRUE(clicNellaLista(vista, punto)) << "the list did not close";
         // A desktop gives the activation back to the window under the
         // closed list; the test platform may leave it nowhere, and keys
         // such as Alt+C then reach no window.

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include "platform/shell/Processi.h"
+#include "support/Attese.h"
 
 namespace vestra::test {
 
@@ -48,11 +49,12 @@ inline QString creaProgrammaProva(const QString& path, const QString& fileArgome
     return path;
 }
 
-// Waits (up to a few seconds) for the file the script writes and returns the
-// arguments; an empty list with ok false when nothing arrived.
-inline QStringList argomentiRicevuti(const QString& fileArgomenti, bool* ok = nullptr, int attesaMs = 5000)
+// Waits (as long as the running case may wait: prova::limite()) for the file
+// the script writes and returns the arguments; an empty list with ok false
+// when nothing arrived.
+inline QStringList argomentiRicevuti(const QString& fileArgomenti, bool* ok = nullptr)
 {
-    QDeadlineTimer scadenza(attesaMs);
+    QDeadlineTimer scadenza(prova::limite());
     while (!QFile::exists(fileArgomenti) && !scadenza.hasExpired()) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
@@ -72,10 +74,11 @@ inline QStringList argomentiRicevuti(const QString& fileArgomenti, bool* ok = nu
     return r;
 }
 
-// Process ids of the starts so far (waits until at least `almeno` are there).
-inline QList<qint64> avviiRegistrati(const QString& fileArgomenti, int almeno = 0, int attesaMs = 5000)
+// Process ids of the starts so far (waits until at least `almeno` are there,
+// as long as the running case may wait).
+inline QList<qint64> avviiRegistrati(const QString& fileArgomenti, int almeno = 0)
 {
-    QDeadlineTimer scadenza(attesaMs);
+    QDeadlineTimer scadenza(prova::limite());
     QList<qint64> pid;
     for (;;) {
         pid.clear();
@@ -106,11 +109,12 @@ inline QList<qint64> programmiProvaInCorso(const QString& programma)
     return pid;
 }
 
-// Ends every running instance of the script at `programma` and waits (up to
-// a few seconds) until none is left; returns those still running.
-inline QList<qint64> fermaProgrammiProva(const QString& programma, int attesaMs = 5000)
+// Ends every running instance of the script at `programma` and waits (as
+// long as the running case may wait) until none is left; returns those still
+// running.
+inline QList<qint64> fermaProgrammiProva(const QString& programma)
 {
-    QDeadlineTimer scadenza(attesaMs);
+    QDeadlineTimer scadenza(prova::limite());
     QList<qint64> vivi = programmiProvaInCorso(programma);
     while (!vivi.isEmpty() && !scadenza.hasExpired()) {
         for (qint64 p : vivi)

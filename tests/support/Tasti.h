@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/MsgBox.h"
+#include "support/Attese.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,35 +16,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <source_location>
 
 namespace vestra::prova {
-
-// When the test process started: its waits are counted against the limit
-// the suite gives the whole process.
-inline const std::chrono::steady_clock::time_point kAvvioProcesso = std::chrono::steady_clock::now();
-
-// How long a test waits for what it expects, in ms: as long as the suite's
-// own limit allows, never a time of its own that a loaded machine can
-// exceed. CTest gives the process its limit (VESTRA_LIMITE_PROVA, seconds,
-// the test's TIMEOUT); the wait ends a little before it, so that what did
-// not come is still reported, and once it has passed every later wait
-// fails at once. Run by hand, each wait may take as long as the shortest
-// limit the suite gives a test.
-inline int limite()
-{
-    using namespace std::chrono;
-    constexpr seconds kSenzaLimite{300};
-    constexpr seconds kMargine{10};
-    const char* dato = std::getenv("VESTRA_LIMITE_PROVA");
-    const int secondi = dato ? std::atoi(dato) : 0;
-    if (secondi <= 0)
-        return int(milliseconds(kSenzaLimite).count());
-    const auto resta = seconds(secondi) - kMargine - (steady_clock::now() - kAvvioProcesso);
-    return int(std::max<milliseconds::rep>(duration_cast<milliseconds>(resta).count(), 100));
-}
 
 // Runs the event loop until what is queued now has run, and what that
 // queues in turn (posted calls, zero timers, deferred deletes): a marker

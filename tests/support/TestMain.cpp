@@ -22,6 +22,7 @@
 #include "platform/ui/MsgBox.h"
 #include "core/ui/FiltriApplicazione.h"
 #include "core/ui/ServiziCore.h"
+#include "support/Attese.h"
 
 int main(int argc, char** argv)
 {
@@ -82,5 +83,7 @@ int main(int argc, char** argv)
     // No print dialog or preview can block a test, and nothing reaches a printer.
     vestra::report::print_script::enable(true);
     ::testing::InitGoogleTest(&argc, argv);
+    // Each case its share of the limit the suite gives the process.
+    vestra::prova::installaQuoteAttese();
     return RUN_ALL_TESTS();
 }

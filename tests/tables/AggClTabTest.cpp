@@ -13,6 +13,7 @@
 #include "core/StatoCore.h"
 #include "core/ui/MenuHooks.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Attese.h"
 #include "support/DbPrincipale.h"
 #include "tables/ui/AggClTab.h"
 #include "tables/ui/RegistraTabelle.h"
@@ -42,7 +43,7 @@ struct Form {
     {
         w.show();
         QApplication::setActiveWindow(&w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(prova::attivata(&w));
         cod1 = w.findChild<QLineEdit*>("Cod1");
         btxt = w.findChild<QLineEdit*>("Btxt(1)");
         cod1->setFocus();

@@ -11,6 +11,7 @@
 
 #include "core/ui/MenuHooks.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Attese.h"
 #include "support/DbPrincipale.h"
 #include "tables/ui/AggPerco.h"
 
@@ -43,7 +44,7 @@ struct Form {
     {
         w.show();
         QApplication::setActiveWindow(&w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(prova::attivata(&w));
         cod1 = w.findChild<QLineEdit*>("Cod1");
         panel = w.findChild<QLabel*>("Panel1");
         cod1->setFocus();

@@ -49,7 +49,7 @@ struct Form {
     {
         w.show();
         QApplication::setActiveWindow(&w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(prova::attivata(&w));
         cod1 = w.findChild<QLineEdit*>("Cod1");
         panel = w.findChild<QLabel*>("Panel1");
         cod1->setFocus();

@@ -40,7 +40,7 @@ struct Form {
     {
         w.show();
         QApplication::setActiveWindow(&w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(prova::attivata(&w));
         w.Cod1()->setFocus();
         QCoreApplication::processEvents();
     }

@@ -98,7 +98,7 @@ TEST_F(ChiaveInCasella, TheTwinOpenedIsTheRowShownAndWritten)
         std::unique_ptr<ModuloRecord> w = ed.apri();
         w->show();
         QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         w->Cod1()->setFocus();
         prova::calma();
         auto* descrizione = w->findChild<QLineEdit*>(QString::fromLatin1(ed.descrizione));

@@ -22,6 +22,7 @@
 #include "core/ui/MenuHooks.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Attese.h"
 #include "support/DbPrincipale.h"
 #include "tables/LayoutElenchi.h"
 #include "tables/ui/GesColon.h"
@@ -374,7 +375,7 @@ TEST_F(LayoutTest, TheSituationPanelFollowsTheNetworkAndChecksTheProductWidth)
     }
     Finestra f("Sitxcli", "");
     QApplication::setActiveWindow(&f.w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
+    ASSERT_TRUE(prova::attivata(&f.w));
     struct Caso {
         const char* testo;
         bool errato;

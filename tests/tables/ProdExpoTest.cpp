@@ -21,6 +21,7 @@
 #include "core/Percorsi.h"
 #include "platform/ini/Ini.h"
 #include "platform/ui/MsgBox.h"
+#include "support/Attese.h"
 #include "support/DbPrincipale.h"
 #include "tables/ProdottiExport.h"
 #include "tables/ui/ProdExpo.h"
@@ -113,7 +114,7 @@ TEST_F(Expo, HeadingsOrderBothGrids)
     ASSERT_TRUE(db().exec("INSERT INTO TabCategExpo (Codice, Riga) VALUES ('OB', 401), ('AZ', 402)"));
     ProdExpo w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     const auto codici = [](QTableWidget* g) {
         QStringList l;
         for (int r = 0; r + 1 < g->rowCount(); ++r)   // the last row takes a new one
@@ -159,7 +160,7 @@ TEST_F(Expo, CategoryRowsAreWrittenAndADuplicateRowIsRefused)
     ASSERT_TRUE(db().exec("INSERT INTO TabCategExpo (Codice, Riga) VALUES ('OB', 401)"));
     ProdExpo w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     QTableWidget* g = w.TDBGrid1();
     ASSERT_EQ(g->rowCount(), 2);
     // The drop-down offers the categories with a class above "0".
@@ -212,7 +213,7 @@ TEST_F(Expo, ADoubleClickOnAFileBoxChoosesTheFile)
     }
     ProdExpo w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     struct Caso {
         int box;
         const char* titolo;
@@ -264,7 +265,7 @@ TEST_F(Expo, TypingRulesAndExitStoresTheDefaults)
 {
     ProdExpo w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(prova::esposta(&w));
     QApplication::setActiveWindow(&w);
     struct Caso {
         int box;

@@ -17,6 +17,7 @@
 #include "platform/ui/Griglia.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/util/Orologio.h"
+#include "support/Attese.h"
 #include "support/TestEnv.h"
 #include "tables/ui/GesCaus.h"
 #include "tables/ui/RegistraTabelle.h"
@@ -40,7 +41,7 @@ TEST(SceltaCausaleTest, F4OnTheMovementSearchCausalPicksFromTheList)
     {
         auto w = std::make_unique<ChkMov>();
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(prova::attivata(w.get()));
         bool scelta = false;
         QTimer::singleShot(0, [&scelta] {
             auto* g = qobject_cast<GesCaus*>(QApplication::activeModalWidget());

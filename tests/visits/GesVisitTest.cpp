@@ -187,7 +187,7 @@ TEST_F(Visite, AnUnchangedBoxKeepsTheVisitsStoredFigure)
         GesVisit w;
         w.show();
         QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         QTableView* g = w.TDBGrid1();
         ASSERT_TRUE(g->isVisible());
         const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();
@@ -270,7 +270,7 @@ TEST_F(Visite, AnUnchangedConfirmKeepsEveryColumnOfTheVisits)
         GesVisit w;
         w.show();
         QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         QTableView* g = w.TDBGrid1();
         ASSERT_TRUE(g->isVisible());
         const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();
@@ -393,7 +393,7 @@ TEST_F(Visite, TheConfirmWritesOnlyWhatTheUserChangedThePartnerIncluded)
         GesVisit w;
         w.show();
         QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(prova::attivata(&w));
         QTableView* g = w.TDBGrid1();
         ASSERT_EQ(w.modelloAssoluto()->righe().at(0).data, giorno);
         const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();
@@ -464,7 +464,7 @@ TEST_F(Visite, AnUnreadableFigureIsRefusedWithItsBoxsMessage)
                 GesVisit w;
                 w.show();
                 QApplication::setActiveWindow(&w);
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+                ASSERT_TRUE(prova::attivata(&w));
                 if (aperta) {
                     QTableView* g = w.TDBGrid1();
                     const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();
@@ -645,7 +645,7 @@ TEST_F(Visite, CtrlRAfterARefusedFigureGivesBackWhatTheBoxHeldBefore)
             GesVisit w;
             w.show();
             QApplication::setActiveWindow(&w);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            ASSERT_TRUE(prova::attivata(&w));
             if (aperta) {
                 QTableView* g = w.TDBGrid1();
                 const QPoint riga = g->visualRect(w.modelloAssoluto()->index(0, ModelloVisite::Data)).center();

@@ -545,6 +545,12 @@ void installaTieniNelloSchermo()
     }
 }
 
+bool InCollocamento(const QWidget* w)
+{
+    const QWidget* o = esterna(w);
+    return o->isWindow() && o->property(kDaRiadattare).isValid();
+}
+
 void impostaSchermoDiProva(std::optional<Schermo> s)
 {
     schermoDiProva() = s;

@@ -70,6 +70,10 @@ void TieniNelloSchermo(QWidget* w);
 // from: its design, a stored place, its opener. Installed once, after the
 // QApplication.
 void installaTieniNelloSchermo();
+// Whether the window system is still placing the top-level window w: shown
+// before it was framed, and not yet reported whole on the free area where it
+// last asked to be. False for a window inside the main frame's work area.
+bool InCollocamento(const QWidget* w);
 
 // Refreshes glTaskbarTop, glTaskbarLeft (pixels), glTaskbarX (height, twips),
 // glTaskbarY (width, twips) and gyTaskbarLato (0 bottom, 1 right, 2 top,

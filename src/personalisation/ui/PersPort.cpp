@@ -936,6 +936,16 @@ bool PersPort::apriAllaLarghezzaDelleGriglie()
 void PersPort::resizeEvent(QResizeEvent* e)
 {
     FinestraPersonalizzazione::resizeEvent(e);
+    // A window of its own, framed, made narrower as the window system
+    // places it: it opened before it had a frame, on a guess of the frame
+    // it would get (a maximised main frame shows none), and the frame it got
+    // leaves less room. Its columns fit that room as they fitted the guessed
+    // one. Once placed, the window's size is the user's: the grids scroll.
+    if (m_larghezzaAperta && InCollocamento(this) && frameGeometry() != geometry()
+        && width() - twipsToPx(50) < larghezzaGriglieIntere()) {
+        misuraColonne();
+        return;
+    }
     disponi();
 }
 
