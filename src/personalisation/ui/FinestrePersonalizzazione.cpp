@@ -16,6 +16,7 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QMdiSubWindow>
 #include <cmath>
+#include <utility>
 
 namespace vestra {
 
@@ -106,10 +108,45 @@ bool FinestraPersonalizzazione::event(QEvent* e)
                     [this](Qt::WindowStates prima, Qt::WindowStates ora) {
                         if ((ora & Qt::WindowActive) && !(prima & Qt::WindowActive))
                             Form_Activate();
+                        else if (!(ora & Qt::WindowActive) && (prima & Qt::WindowActive))
+                            lasciaMano();
                     });
         }
     }
     return QWidget::event(e);
+}
+
+void FinestraPersonalizzazione::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // A window of its own (beside the frame) leaves the hand here.
+    if (e->type() == QEvent::ActivationChange && isWindow() && !isActiveWindow())
+        lasciaMano();
+}
+
+void FinestraPersonalizzazione::lasciaMano()
+{
+    if (QApplication::activeModalWidget()) {
+        m_inMano = ClienteInMano{};
+        return;
+    }
+    tieniClienteInMano();
+}
+
+void FinestraPersonalizzazione::tieniClienteInMano()
+{
+    m_inMano.tenuto = true;
+    m_inMano.codice = sessione().glCliCodice;
+    m_inMano.record = sessione().gCliente;
+}
+
+void FinestraPersonalizzazione::riprendiClienteInMano(bool rimetti)
+{
+    const ClienteInMano tenuto = std::exchange(m_inMano, ClienteInMano{});
+    if (!rimetti || !tenuto.tenuto || sessione().glCliCodice == tenuto.codice)
+        return;
+    sessione().glCliCodice = tenuto.codice;
+    sessione().gCliente = tenuto.record;
 }
 
 void FinestraPersonalizzazione::closeEvent(QCloseEvent* e)

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 
+#include "core/RecCliente.h"
+
 class QLineEdit;
 
 
@@ -61,8 +63,19 @@ protected:
     // on a copy of its own only while no other window has filled it since.
     void copiaMovimentiFatta();
     bool copiaMovimentiPropria() const;
+    // The session's current client follows the window in hand. As another
+    // window takes the hand (a window of the frame, a window beside it) the
+    // client the session holds, code and record, is this window's own and is
+    // kept; a modal window opened over it is its handler's business, which
+    // goes on as it closes, and nothing is kept. At its next activation
+    // riprendiClienteInMano puts the client kept back into the session (when
+    // `rimetti`) and forgets it. tieniClienteInMano keeps the session's
+    // client now (the one a window's opening took).
+    void tieniClienteInMano();
+    void riprendiClienteInMano(bool rimetti);
 
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     virtual void Form_Unload() = 0;
     // The main frame's menus "&Uscita", "&Funzioni" and "&Tipo personalizz."
@@ -73,6 +86,13 @@ private:
     QPointer<QDialog> m_ospite;
     int m_clienteOspite = 0;
     int m_inizioOspite = 0, m_fineOspite = 0;
+    // The client kept as another window took the hand (valid while kept).
+    struct ClienteInMano {
+        bool tenuto = false;
+        int codice = 0;
+        RecCliente record;
+    } m_inMano;
+    void lasciaMano();
 };
 
 // The portfolio check: CkPersCl.h. The default limits per product: GesPerformance.h.
