@@ -825,6 +825,14 @@ TEST_F(ControlloIntero, TheLimitsWindowFromTheChecksF12GivesTheSessionsPeriodBac
     }
 }
 
+// The window in hand, as a click on it gives it.
+void inMano(QWidget* w)
+{
+    w->activateWindow();
+    ASSERT_TRUE(prova::finche([w] { return w->isActiveWindow(); }));
+    prova::calma();
+}
+
 // The check on client kCliente and the limits window open on another client
 // beside it: the check taken in hand again (the frame's menu, a click on
 // it), its view then changed from net to gross, gives his gross
@@ -861,12 +869,6 @@ TEST_F(ControlloIntero, TheCheckTakenInHandAgainGoesOnWithItsClientWhileTheLimit
         ASSERT_NE(c, nullptr);
         prova::portaA(c, c->findText(QString::fromLatin1(voce)), prova::ViaLista::Clic);
     };
-    // The frame in hand as a click on it gives it.
-    const auto inMano = [](QWidget* w) {
-        w->activateWindow();
-        ASSERT_TRUE(prova::finche([w] { return w->isActiveWindow(); }));
-        prova::calma();
-    };
 
     std::optional<QStringList> nette, lorde;
     bool primo = true;
@@ -902,6 +904,9 @@ TEST_F(ControlloIntero, TheCheckTakenInHandAgainGoesOnWithItsClientWhileTheLimit
             ASSERT_NO_FATAL_FAILURE(inMano(&frame()));
             suCliente(ck, kCliente);
             ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) == nette; }));
+            // The list in hand (no box is left, and checked, as the check
+            // is clicked again).
+            vista(ck, "Netto");
             ASSERT_NO_FATAL_FAILURE(inMano(limiti));
             ASSERT_NO_FATAL_FAILURE(inMano(&frame()));
             clic(ck->TDBGrid1(2)->viewport());

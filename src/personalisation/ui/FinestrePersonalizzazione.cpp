@@ -116,14 +116,6 @@ bool FinestraPersonalizzazione::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void FinestraPersonalizzazione::changeEvent(QEvent* e)
-{
-    QWidget::changeEvent(e);
-    // A window of its own (beside the frame) leaves the hand here.
-    if (e->type() == QEvent::ActivationChange && isWindow() && !isActiveWindow())
-        lasciaMano();
-}
-
 void FinestraPersonalizzazione::lasciaMano()
 {
     if (QApplication::activeModalWidget()) {
@@ -143,7 +135,10 @@ void FinestraPersonalizzazione::tieniClienteInMano()
 void FinestraPersonalizzazione::riprendiClienteInMano(bool rimetti)
 {
     const ClienteInMano tenuto = std::exchange(m_inMano, ClienteInMano{});
-    if (!rimetti || !tenuto.tenuto || sessione().glCliCodice == tenuto.codice)
+    // A window of its own beside the frame takes nothing back: the frame's
+    // windows are not activated again as the frame comes back in hand, and
+    // would not take theirs back either.
+    if (!rimetti || !tenuto.tenuto || isWindow() || sessione().glCliCodice == tenuto.codice)
         return;
     sessione().glCliCodice = tenuto.codice;
     sessione().gCliente = tenuto.record;

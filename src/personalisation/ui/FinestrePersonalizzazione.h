@@ -63,11 +63,11 @@ protected:
     // on a copy of its own only while no other window has filled it since.
     void copiaMovimentiFatta();
     bool copiaMovimentiPropria() const;
-    // The session's current client follows the window in hand. As another
-    // window takes the hand (a window of the frame, a window beside it) the
-    // client the session holds, code and record, is this window's own and is
-    // kept; a modal window opened over it is its handler's business, which
-    // goes on as it closes, and nothing is kept. At its next activation
+    // The session's current client follows the window of the frame in
+    // hand. As another window of the frame takes the hand the client the
+    // session holds, code and record, is this window's own and is kept; a
+    // modal window opened over it is its handler's business, which goes on
+    // as it closes, and nothing is kept. At its next activation
     // riprendiClienteInMano puts the client kept back into the session (when
     // `rimetti`) and forgets it. tieniClienteInMano keeps the session's
     // client now (the one a window's opening took).
@@ -75,7 +75,6 @@ protected:
     void riprendiClienteInMano(bool rimetti);
 
     bool event(QEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     virtual void Form_Unload() = 0;
     // The main frame's menus "&Uscita", "&Funzioni" and "&Tipo personalizz."
