@@ -16,7 +16,6 @@
 #include "platform/util/Convert.h"
 #include "platform/util/DayNumber.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QLineEdit>
@@ -109,20 +108,11 @@ bool FinestraPersonalizzazione::event(QEvent* e)
                         if ((ora & Qt::WindowActive) && !(prima & Qt::WindowActive))
                             Form_Activate();
                         else if (!(ora & Qt::WindowActive) && (prima & Qt::WindowActive))
-                            lasciaMano();
+                            tieniClienteInMano();
                     });
         }
     }
     return QWidget::event(e);
-}
-
-void FinestraPersonalizzazione::lasciaMano()
-{
-    if (QApplication::activeModalWidget()) {
-        m_inMano = ClienteInMano{};
-        return;
-    }
-    tieniClienteInMano();
 }
 
 void FinestraPersonalizzazione::tieniClienteInMano()

@@ -64,10 +64,10 @@ protected:
     void copiaMovimentiFatta();
     bool copiaMovimentiPropria() const;
     // The session's current client follows the window of the frame in
-    // hand. As another window of the frame takes the hand the client the
-    // session holds, code and record, is this window's own and is kept; a
-    // modal window opened over it is its handler's business, which goes on
-    // as it closes, and nothing is kept. At its next activation
+    // hand. As another window of the frame takes the hand (the frame itself
+    // leaving the hand, to a modal window or another program, changes no
+    // window of its own) the client the session holds, code and record, is
+    // this window's own and is kept. At its next activation
     // riprendiClienteInMano puts the client kept back into the session (when
     // `rimetti`) and forgets it. tieniClienteInMano keeps the session's
     // client now (the one a window's opening took).
@@ -91,7 +91,6 @@ private:
         int codice = 0;
         RecCliente record;
     } m_inMano;
-    void lasciaMano();
 };
 
 // The portfolio check: CkPersCl.h. The default limits per product: GesPerformance.h.
