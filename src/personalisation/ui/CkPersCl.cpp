@@ -1029,8 +1029,8 @@ void CkPersCl::Form_Load()
 void CkPersCl::Form_Activate()
 {
     assicuraCaricata();
-    // Back in hand after another window had it (the limits window beside
-    // it, on a client of its own), the check goes on with the client it
+    // Back in hand after another window of the frame had it (the limits
+    // window on a client of its own), the check goes on with the client it
     // shows: what that window left current is not taken for it. A
     // recompute asked meanwhile moves it as it asks.
     riprendiClienteInMano(sessione().gyRicalcola == 0);
