@@ -32,10 +32,12 @@
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "app/StampaControllo.h"
+#include "core/Sessione.h"
 #include "personalisation/ui/CkPersCl.h"
 #include "personalisation/ui/ModelliControllo.h"
 #include "personalisation/ui/PersPort.h"
 #include "platform/db/Database.h"
+#include "situation/ui/SitCliente.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "support/Cornice.h"
@@ -636,6 +638,309 @@ TEST_F(ControlloIntero, TheCheckKeepsItsClientWhenAWindowOfTheFrameClosesOverIt)
         vista(ck, "Netto");
         prova::finche([&] { return figureDelControllo(ck) == nette; });
         EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(nette));
+    }
+}
+
+// A client's first limits confirmed in "Imposta Cliente" over the check:
+// the check rebuilds its list and has no client in hand, its code and name
+// boxes empty. It shows none of the figures of the client it showed before
+// and offers no print of them, until a client is checked: the same client
+// typed again gives his figures back. The check taken in hand again by the
+// frame's menu with the limits window still open, or as that window closes.
+TEST_F(ControlloIntero, AfterAClientsFirstLimitsTheCheckShowsNoFiguresUntilAClientIsChecked)
+{
+    enum class Ritorno { MenuDellaCornice, Uscita };
+    struct Caso {
+        const char* nome;
+        Ritorno ritorno;
+    };
+    const Caso casi[] = {
+        {"the check taken back by \"Funzioni\" > \"Controllo\"", Ritorno::MenuDellaCornice},
+        {"the limits window's \"&USCITA\"", Ritorno::Uscita},
+    };
+    // A client with movements and no limits yet.
+    const int nuovo =
+        db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoCliente <> ? AND CoIntestato < 1"
+                                   " AND CoCliente NOT IN (SELECT PpCliente FROM PersPortafoglio)"),
+                    {kCliente})
+            .toInt();
+    ASSERT_GT(nuovo, 0);
+    std::optional<QStringList> sue;
+    bool primo = true;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (!std::exchange(primo, false)) {
+            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = ?"), {nuovo}));
+            riavvia();
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
+        }
+        CkPersCl* ck = apriControllo();
+        ASSERT_NE(ck, nullptr);
+        suCliente(ck, kCliente);
+        prova::calma();
+        if (!sue)
+            sue = figureDelControllo(ck);
+        ASSERT_TRUE(sue.has_value());
+        ASSERT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(sue));
+
+        PersPort* limiti = limitiDaFunzioni();
+        ASSERT_NE(limiti, nullptr);
+        QPointer<PersPort> aperta(limiti);
+        auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+        prova::scrivi(codice, QString::number(nuovo));
+        prova::tasto(codice, Qt::Key_Return);
+        ASSERT_TRUE(prova::finche(
+            [&] { return limiti->clienteRighe() == nuovo && pulsante(limiti, QStringLiteral("CONFERMA")); }));
+        premi(limiti, QStringLiteral("&CONFERMA"));
+        ASSERT_TRUE(prova::finche([&] { return aperta && limiti->clienteRighe() == 0; })) << messaggi().toStdString();
+        ASSERT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = ?"), {nuovo})
+                      .toInt(),
+                  0)
+            << "his first limits were not stored";
+        if (c.ritorno == Ritorno::Uscita) {
+            premi(limiti, QStringLiteral("&USCITA"));
+            ASSERT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); }))
+                << "the limits window did not close " << messaggi().toStdString();
+        } else {
+            menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+            ASSERT_EQ(frame().finestraFunzione(0), ck);
+        }
+        // The list rebuilt, no client in hand.
+        ASSERT_TRUE(prova::finche([ck] {
+            return ck->isVisible() && ck->Txt(1)->text().trimmed().isEmpty() && ck->clienteCorrente() == 0;
+        }));
+        prova::calma();
+        EXPECT_TRUE(ck->Txt(2)->text().trimmed().isEmpty());
+        EXPECT_EQ(testoFigure(figureDelControllo(ck)), "no figures");
+        for (int g = 0; g < 3; ++g)
+            EXPECT_EQ(ck->modelloRighe(g)->rowCount(), 0) << "grid " << g;
+        EXPECT_FALSE(stampaDelControllo(ck, &ProgrammaProva::menu).stampata) << "a print of no client's figures";
+
+        // The same client typed again: checked, his figures and their print.
+        suCliente(ck, kCliente);
+        prova::finche([&] { return figureDelControllo(ck) == sue; });
+        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(sue));
+        EXPECT_TRUE(stampaDelControllo(ck, &ProgrammaProva::menu).stampata);
+    }
+}
+
+// The check's lists moved the user's way with a client in hand, after his
+// code was typed in its box: the arrow keys with the list in hand and the
+// wheel over it move the list, not the focus to the check's boxes; net and
+// gross give their figures as the list moves, and the focus stays on the
+// list.
+TEST_F(ControlloIntero, TheArrowsAndTheWheelOnTheChecksListsMoveTheList)
+{
+    CkPersCl* ck = apriControllo();
+    ASSERT_NE(ck, nullptr);
+    suCliente(ck, kCliente);
+    // The lists lie on the parameters' panel (F5).
+    menu(ck, {QStringLiteral("Utilità..."), QStringLiteral("Parameti")});
+    ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+    auto* nettoLordo = ck->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* base = ck->findChild<QComboBox*>(QStringLiteral("cmbPercAss"));
+    ASSERT_TRUE(nettoLordo && base);
+    const std::optional<QStringList> nette = figureDelControllo(ck);
+    ASSERT_TRUE(nette.has_value());
+    std::optional<QStringList> lorde;
+
+    for (const prova::ModoLista& modo : {prova::kModiLista[0], prova::kModiLista[1]}) {
+        SCOPED_TRACE(modo.nome);
+        // A box had the focus last: the client's code, typed again.
+        suCliente(ck, kCliente);
+        ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(prova::portaA(nettoLordo, nettoLordo->findText(QStringLiteral("Lordo")), modo.via));
+        EXPECT_EQ(nettoLordo->currentText(), QStringLiteral("Lordo"));
+        EXPECT_EQ(QApplication::focusWidget(), nettoLordo);
+        prova::finche([&] { return figureDelControllo(ck) && figureDelControllo(ck) != nette; });
+        if (!lorde)
+            lorde = figureDelControllo(ck);
+        ASSERT_TRUE(lorde && lorde != nette) << "net and gross give the same figures: the road would show nothing";
+        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(lorde));
+        ASSERT_NO_FATAL_FAILURE(prova::portaA(nettoLordo, nettoLordo->findText(QStringLiteral("Netto")), modo.via));
+        EXPECT_EQ(QApplication::focusWidget(), nettoLordo);
+        prova::finche([&] { return figureDelControllo(ck) == nette; });
+        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(nette));
+
+        // The percentage base, there and back.
+        suCliente(ck, kCliente);
+        ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(prova::viaERitorno(base, modo.via));
+        EXPECT_EQ(QApplication::focusWidget(), base);
+    }
+}
+
+// The check's F12 lends its period to the limits window's opening, and the
+// limits window lends its own to the situation it opens: once they have
+// closed the session's period is the one it held before F12, and the
+// situation then opened from the check by F11 shows the check's period.
+TEST_F(ControlloIntero, TheLimitsWindowFromTheChecksF12GivesTheSessionsPeriodBack)
+{
+    struct Caso {
+        const char* nome;
+        bool situazione;   // the limits window's situation opened and closed first
+    };
+    const Caso casi[] = {
+        {"the limits window closed", false},
+        {"the limits window's situation, then the window closed", true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CkPersCl* ck = apriControllo();
+        ASSERT_NE(ck, nullptr);
+        suCliente(ck, kCliente);
+        prova::calma();
+        const std::pair<int, int> prima{sessione().glDataDa, sessione().glDataA};
+        ASSERT_NE(prima, std::make_pair(ck->dataDa(), ck->dataA()))
+            << "the session holds the check's period already: the road would show nothing";
+        PersPort* limiti = limitiDalControllo(ck);
+        ASSERT_NE(limiti, nullptr);
+        QPointer<PersPort> aperta(limiti);
+        ASSERT_TRUE(prova::finche([limiti] { return limiti->clienteRighe() == kCliente; }));
+        if (c.situazione) {
+            bool vista = false;
+            quandoApre<SitCliente>([](SitCliente* sit) { menu(sit, {QStringLiteral("Uscita")}); }, &vista);
+            menu(limiti, {QStringLiteral("Utilità"), QStringLiteral("Situazione Cliente")});
+            attivazioniDate();
+            ASSERT_TRUE(vista) << "no situation from the limits window";
+        }
+        premi(limiti, QStringLiteral("&USCITA"));
+        ASSERT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); }))
+            << "the limits window did not close " << messaggi().toStdString();
+        // The frame in hand again, as a window manager gives it back.
+        frame().activateWindow();
+        ASSERT_TRUE(prova::finche([this] { return frame().isActiveWindow(); }));
+        prova::calma();
+        EXPECT_EQ(std::make_pair(sessione().glDataDa, sessione().glDataA), prima);
+
+        // The situation from the check: the check's period.
+        QString periodo;
+        const QString delControllo = ck->Txt(3)->text() + QLatin1Char('/') + ck->Txt(4)->text() + QLatin1Char('/')
+            + ck->Txt(5)->text() + QStringLiteral(" - ") + ck->Txt(6)->text() + QLatin1Char('/')
+            + ck->Txt(7)->text() + QLatin1Char('/') + ck->Txt(8)->text();
+        ASSERT_NO_FATAL_FAILURE(situazioneDaF11(ck, &ProgrammaProva::menu, [&periodo](SitCliente* sit) {
+            periodo = sit->campo(3)->text() + QLatin1Char('/') + sit->campo(4)->text() + QLatin1Char('/')
+                + sit->campo(5)->text() + QStringLiteral(" - ") + sit->campo(6)->text() + QLatin1Char('/')
+                + sit->campo(7)->text() + QLatin1Char('/') + sit->campo(8)->text();
+        }));
+        EXPECT_EQ(periodo.toStdString(), delControllo.toStdString());
+        EXPECT_EQ(std::make_pair(sessione().glDataDa, sessione().glDataA), prima);
+        riavvia();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
+    }
+}
+
+// The window in hand, as a click on it gives it.
+void inMano(QWidget* w)
+{
+    w->activateWindow();
+    ASSERT_TRUE(prova::finche([w] { return w->isActiveWindow(); }));
+    prova::calma();
+}
+
+// The check on client kCliente and the limits window open on another client
+// beside it: the check taken in hand again (the frame's menu, a click on
+// it), its view then changed from net to gross, gives his gross
+// figures as a fresh check gives them, and its boxes and its print name
+// him, whatever client the limits window holds.
+TEST_F(ControlloIntero, TheCheckTakenInHandAgainGoesOnWithItsClientWhileTheLimitsWindowHoldsAnother)
+{
+    enum class Strada { MenuDellaCornice, Clic };
+    struct Caso {
+        const char* nome;
+        Strada strada;
+    };
+    const Caso casi[] = {
+        {"\"Imposta Cliente\" on another client, the check taken back by \"Funzioni\" > \"Controllo\"",
+         Strada::MenuDellaCornice},
+        {"the check's F12 on another client, the check clicked, moved to its client, the limits window clicked,"
+         " the check clicked",
+         Strada::Clic},
+    };
+    const int altro = db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoCliente <> ?"
+                                                 " AND CoIntestato < 1"),
+                                  {kCliente})
+                          .toInt();
+    ASSERT_GT(altro, 0);
+    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin,"
+                                         " PpPercPrfMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                         " VALUES (?, '   z', -3, 6, 4, 6, 0, ' ')"),
+                          {altro}));
+    const QString nome =
+        db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), {kCliente}).toString().trimmed();
+    ASSERT_FALSE(nome.isEmpty());
+    const auto vista = [](CkPersCl* ck, const char* voce) {
+        auto* c = ck->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        ASSERT_NE(c, nullptr);
+        prova::portaA(c, c->findText(QString::fromLatin1(voce)), prova::ViaLista::Clic);
+    };
+
+    std::optional<QStringList> nette, lorde;
+    bool primo = true;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (!std::exchange(primo, false)) {
+            riavvia();
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
+        }
+        CkPersCl* ck = apriControllo();
+        ASSERT_NE(ck, nullptr);
+        suCliente(ck, kCliente);
+        menu(ck, {QStringLiteral("Utilità..."), QStringLiteral("Parameti")});
+        ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+        if (!nette) {
+            // A fresh check's figures, net and gross.
+            nette = figureDelControllo(ck);
+            ASSERT_TRUE(nette.has_value());
+            vista(ck, "Lordo");
+            ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) && figureDelControllo(ck) != nette; }));
+            lorde = figureDelControllo(ck);
+            vista(ck, "Netto");
+            ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) == nette; }));
+        }
+
+        PersPort* limiti = nullptr;
+        if (c.strada == Strada::Clic) {
+            suCliente(ck, altro);
+            limiti = limitiDalControllo(ck);
+            ASSERT_NE(limiti, nullptr);
+            ASSERT_TRUE(prova::finche([&] { return limiti->clienteRighe() == altro; }));
+            ASSERT_NO_FATAL_FAILURE(inMano(&frame()));
+            suCliente(ck, kCliente);
+            ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) == nette; }));
+            // The list in hand (no box is left, and checked, as the check
+            // is clicked again).
+            vista(ck, "Netto");
+            ASSERT_NO_FATAL_FAILURE(inMano(limiti));
+            ASSERT_NO_FATAL_FAILURE(inMano(&frame()));
+            clic(ck->TDBGrid1(2)->viewport());
+        } else {
+            limiti = limitiDaFunzioni();
+            ASSERT_NE(limiti, nullptr);
+            auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
+            prova::scrivi(codice, QString::number(altro));
+            prova::tasto(codice, Qt::Key_Return);
+            ASSERT_TRUE(prova::finche([&] { return limiti->clienteRighe() == altro; }));
+            menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
+            ASSERT_TRUE(prova::finche([this, ck] { return frame().areaLavoro()->activeSubWindow() == ck->parentWidget(); }));
+        }
+        ASSERT_TRUE(prova::finche([ck] { return ck->isVisible() && ck->pctParam()->isVisible(); }));
+        prova::calma();
+        EXPECT_EQ(ck->clienteCorrente(), kCliente);
+
+        vista(ck, "Lordo");
+        prova::finche([&] { return figureDelControllo(ck) == lorde; });
+        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(lorde));
+        EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(kCliente));
+        EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
+        const StampaControllo s = stampaDelControllo(ck, &ProgrammaProva::menu);
+        EXPECT_TRUE(s.stampata) << "no print of the figures shown";
+        EXPECT_EQ(s.cliente.toStdString(), (QString::number(kCliente) + QLatin1Char(' ') + nome).toStdString());
+        // The limits window goes on with its own client.
+        EXPECT_EQ(limiti->clienteRighe(), altro);
     }
 }
 

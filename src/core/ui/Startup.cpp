@@ -49,6 +49,20 @@ int slotDiFunzione(int indice)
     return indice <= 1 ? 0 : indice - 1;
 }
 
+// The client (code and record) of the window in hand while a function's
+// window is built with none: back in the session as soon as that window is
+// built, so that the window in hand leaves the hand with its own client.
+struct ClienteInAttesa {
+    bool attesa = false;
+    int codice = 0;
+    RecCliente record;
+};
+ClienteInAttesa& clienteInAttesa()
+{
+    static ClienteInAttesa c;
+    return c;
+}
+
 } // namespace
 
 Startup* frmStartup()
@@ -371,6 +385,11 @@ void Startup::mostraFunzione(int indice)
     QPointer<QMdiSubWindow>& slot = m_finestre[slotDiFunzione(indice)];
     if (!slot) {
         QWidget* w = menuHooks().creaFinestraFunzione ? menuHooks().creaFinestraFunzione(indice) : nullptr;
+        if (ClienteInAttesa& c = clienteInAttesa(); c.attesa) {
+            sessione().glCliCodice = c.codice;
+            sessione().gCliente = c.record;
+            c = ClienteInAttesa{};
+        }
         if (!w)
             return;
         if (indice <= 1)
@@ -426,14 +445,17 @@ void Startup::Mu_PersPort_Click(int indice)
     if (StatoFinestra(this) == 1)
         ImpostaStatoFinestra(this, 0);
     // The function's window opens with no current client: the client the
-    // session holds (the window in hand's) is lent to its opening, and
-    // given back as that window closes. A window open already is only
-    // brought to the front: it does not open again, and takes no client
-    // from the window in hand.
+    // session holds (the window in hand's) is lent to its opening, back in
+    // the session once the window is built (the window in hand goes on with
+    // it until the new one takes the hand), and given back again as that
+    // window closes. A window open already is only brought to the front: it
+    // does not open again, and takes no client from the window in hand.
     const bool aperta = indice >= 0 && indice <= 4 && finestraFunzione(indice);
     const ClientePrestato prestito{nullptr, sessione().glCliCodice, sessione().gCliente};
-    if (!aperta)
+    if (!aperta) {
+        clienteInAttesa() = ClienteInAttesa{true, prestito.codice, prestito.record};
         sessione().glCliCodice = 0;
+    }
     m_inRidimensionamento = true;
     switch (indice) {
     case 0:
@@ -484,6 +506,7 @@ void Startup::Mu_PersPort_Click(int indice)
         FineProgramma();
         break;
     }
+    clienteInAttesa() = ClienteInAttesa{};
     if (indice >= 0 && indice <= 4)
         TieniNelloSchermo(this);
     if (!aperta && indice >= 0 && indice <= 4) {

@@ -11,6 +11,7 @@
 #include "services/ui/RicercaCodice.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -693,9 +694,6 @@ void CkPersCl::creaMenu()
     m_vociCliente << voce(varie, QStringLiteral("Imposta pers. &Cliente"), QStringLiteral("Mcp_imposta"), [this] {
         if (prendiCliente() == 0)
             return;
-        const PeriodoCheck p = periodoDeiCampi();
-        sessione().glDataDa = p.dataDa;
-        sessione().glDataA = p.dataA;
         // The per-client limits window lives beside this screen, once: shown
         // again it only comes to the front (two of them would share one
         // work table).
@@ -705,6 +703,14 @@ void CkPersCl::creaMenu()
             limiti->activateWindow();
             return;
         }
+        // The window takes this screen's period as it opens, into its own
+        // boxes: the session's period is lent to its opening only, and is
+        // back as it was once the window is built.
+        Sessione& s = sessione();
+        const QScopedValueRollback<int> dataDa(s.glDataDa), dataA(s.glDataA);
+        const PeriodoCheck p = periodoDeiCampi();
+        s.glDataDa = p.dataDa;
+        s.glDataA = p.dataA;
         if (QWidget* w = creaFinestraPersonalizzazione(4)) {
             limiti = w;
             w->setAttribute(Qt::WA_DeleteOnClose);
@@ -1023,6 +1029,11 @@ void CkPersCl::Form_Load()
 void CkPersCl::Form_Activate()
 {
     assicuraCaricata();
+    // Back in hand after another window of the frame had it (the limits
+    // window on a client of its own), the check goes on with the client it
+    // shows: what that window left current is not taken for it. A
+    // recompute asked meanwhile moves it as it asks.
+    riprendiClienteInMano(sessione().gyRicalcola == 0);
     m_clienteCorrente = sessione().glCliCodice;
     if (clienteAvvio() < 0) {
         // A single-client start for a client without limits ends here.
@@ -1048,6 +1059,11 @@ void CkPersCl::Form_Activate()
             mostraEsito(motore().ricreaElenco());
         caricaElenco();
         sessione().glCliCodice = 0;
+        // No client is current: the figures of the one shown before leave
+        // the grids and the print with his code and name, until a client
+        // is checked (the same client typed again included).
+        m_clienteCorrente = 0;
+        TogliCifre();
         m_numeroClienti = 0;
         m_lbRec[0]->setText(QStringLiteral("0"));
         ImpostaEsitoCliente();
@@ -1318,7 +1334,12 @@ bool CkPersCl::GestioneTasti(QKeyEvent* e)
         ApriRicercaCampo();
         return true;
     }
-    if (m_tipoCampo > 0 && !(e->modifiers() & Qt::AltModifier)) {
+    // Enter and the arrows move between the boxes only while a box has the
+    // focus: on a list (net or gross, the percentage base, the yield) the
+    // arrows move the list.
+    const QWidget* fuoco = QApplication::focusWidget();
+    const bool inUnaCasella = fuoco && std::find(m_txt.begin() + 1, m_txt.end(), fuoco) != m_txt.end();
+    if (m_tipoCampo > 0 && inUnaCasella && !(e->modifiers() & Qt::AltModifier)) {
         if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter || tasto == Qt::Key_Down) {
             spostaCampo(+1);
             return true;

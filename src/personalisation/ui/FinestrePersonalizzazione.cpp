@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QMdiSubWindow>
 #include <cmath>
+#include <utility>
 
 namespace vestra {
 
@@ -106,10 +107,31 @@ bool FinestraPersonalizzazione::event(QEvent* e)
                     [this](Qt::WindowStates prima, Qt::WindowStates ora) {
                         if ((ora & Qt::WindowActive) && !(prima & Qt::WindowActive))
                             Form_Activate();
+                        else if (!(ora & Qt::WindowActive) && (prima & Qt::WindowActive))
+                            tieniClienteInMano();
                     });
         }
     }
     return QWidget::event(e);
+}
+
+void FinestraPersonalizzazione::tieniClienteInMano()
+{
+    m_inMano.tenuto = true;
+    m_inMano.codice = sessione().glCliCodice;
+    m_inMano.record = sessione().gCliente;
+}
+
+void FinestraPersonalizzazione::riprendiClienteInMano(bool rimetti)
+{
+    const ClienteInMano tenuto = std::exchange(m_inMano, ClienteInMano{});
+    // A window of its own beside the frame takes nothing back: the frame's
+    // windows are not activated again as the frame comes back in hand, and
+    // would not take theirs back either.
+    if (!rimetti || !tenuto.tenuto || isWindow() || sessione().glCliCodice == tenuto.codice)
+        return;
+    sessione().glCliCodice = tenuto.codice;
+    sessione().gCliente = tenuto.record;
 }
 
 void FinestraPersonalizzazione::closeEvent(QCloseEvent* e)

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 
+#include "core/RecCliente.h"
+
 class QLineEdit;
 
 
@@ -61,6 +63,16 @@ protected:
     // on a copy of its own only while no other window has filled it since.
     void copiaMovimentiFatta();
     bool copiaMovimentiPropria() const;
+    // The session's current client follows the window of the frame in
+    // hand. As another window of the frame takes the hand (the frame itself
+    // leaving the hand, to a modal window or another program, changes no
+    // window of its own) the client the session holds, code and record, is
+    // this window's own and is kept. At its next activation
+    // riprendiClienteInMano puts the client kept back into the session (when
+    // `rimetti`) and forgets it. tieniClienteInMano keeps the session's
+    // client now (the one a window's opening took).
+    void tieniClienteInMano();
+    void riprendiClienteInMano(bool rimetti);
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -73,6 +85,12 @@ private:
     QPointer<QDialog> m_ospite;
     int m_clienteOspite = 0;
     int m_inizioOspite = 0, m_fineOspite = 0;
+    // The client kept as another window took the hand (valid while kept).
+    struct ClienteInMano {
+        bool tenuto = false;
+        int codice = 0;
+        RecCliente record;
+    } m_inMano;
 };
 
 // The portfolio check: CkPersCl.h. The default limits per product: GesPerformance.h.

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -483,6 +484,9 @@ PersPort::PersPort(QWidget* parent)
     // A window opened for a client shows that client's rows at once.
     if (!m_senzaCliente && m_esito.cliente != cliente)
         CalcolaPortafoglioPers();
+    // The client it opened on (none in list mode) is its own from its first
+    // activation, whatever client the session holds by then.
+    tieniClienteInMano();
 }
 
 void PersPort::creaControlli()
@@ -723,9 +727,13 @@ void PersPort::creaMenu(QMenuBar* menu)
         const PeriodoCheck p =
             LeggiDatePeriodo({m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()},
                              {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()});
-        sessione().glCliCodice = m_txt[1]->text().trimmed().toInt();
-        sessione().glDataDa = p.dataDa;
-        sessione().glDataA = p.dataA;
+        // The period is the situation's for its opening only: the session's
+        // comes back as it was.
+        Sessione& s = sessione();
+        const QScopedValueRollback<int> dataDa(s.glDataDa), dataA(s.glDataA);
+        s.glCliCodice = m_txt[1]->text().trimmed().toInt();
+        s.glDataDa = p.dataDa;
+        s.glDataA = p.dataA;
         if (menuHooks().apriSituazioneCliente)
             menuHooks().apriSituazioneCliente(this);
     });
@@ -1335,6 +1343,9 @@ void PersPort::changeEvent(QEvent* e)
 
 void PersPort::Form_Activate()
 {
+    // The window in hand makes its own client current again, whatever the
+    // window that had the hand left there.
+    riprendiClienteInMano(true);
     sessione().gsTabMovLavoro = kTabMovPersPort;
     if (!m_senzaCliente) {
         m_txt[1]->setEnabled(false);
