@@ -132,28 +132,39 @@ QString PercentualeCategoria(const QString& categoria, int dataDa, int dataA, co
     // The category's mandates: the team's copy by its rule, else the
     // client's holder rows; each movement once, however many of them name
     // him (a mandate he holds whose co-holder's row names him as its real
-    // holder is not counted twice).
-    const MandatiSquadra titolari = o.squadra > 0
-        ? mandatiSquadra(t + QStringLiteral(".MovMandato"), o.cliente, o.squadra, o.cointestazioni)
-        : MandatiSquadra{QStringLiteral("%1.MovMandato IN (SELECT CoMandato FROM Cointestatari WHERE %2)")
-                             .arg(t, o.cointestazioni
-                                         ? QStringLiteral("CoCliente = ? OR CoIntestato = ?")
-                                         : QStringLiteral("(CoCliente = ? AND IFNULL(CoIntestato, 0) < 1)"
-                                                          " OR CoIntestato = ?")),
-                         {o.cliente, o.cliente}};
+    // holder is not counted twice). The client's mandates are read first:
+    // they are few beside the category's over the whole book.
+    QString da = QStringLiteral(" FROM (TabCausali INNER JOIN (Mandati INNER JOIN %1 ON Mandati.ManMandato = %1.MovMandato)"
+                                " ON TabCausali.Codice = %1.MovCausale) INNER JOIN TabProdotti"
+                                " ON Mandati.ManProdotto = TabProdotti.Codice")
+                     .arg(t);
+    QString condizione;
+    QVariantList valori;
+    if (o.squadra > 0) {
+        const MandatiSquadra squadra =
+            mandatiSquadra(t + QStringLiteral(".MovMandato"), o.cliente, o.squadra, o.cointestazioni);
+        condizione = QStringLiteral(" AND ") + squadra.sql;
+        valori = QVariantList{dataA, categoria} + squadra.valori;
+    } else {
+        da = QStringLiteral(" FROM (SELECT DISTINCT CoMandato FROM Cointestatari WHERE %1) AS Titolari CROSS JOIN (")
+                 .arg(o.cointestazioni ? QStringLiteral("CoCliente = ? OR CoIntestato = ?")
+                                       : QStringLiteral("(CoCliente = ? AND IFNULL(CoIntestato, 0) < 1)"
+                                                        " OR CoIntestato = ?"))
+            + da.mid(6) + QStringLiteral(")");
+        condizione = QStringLiteral(" AND %1.MovMandato = Titolari.CoMandato").arg(t);
+        valori = QVariantList{o.cliente, o.cliente, dataA, categoria};
+    }
     QSqlQuery q(db().sql());
     q.setForwardOnly(true);
-    richiedi(q.prepare(QStringLiteral(
-                           "SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
-                           " %1.MovCommissioni, TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto"
-                           " FROM (TabCausali INNER JOIN (Mandati INNER JOIN %1 ON Mandati.ManMandato = %1.MovMandato)"
-                           " ON TabCausali.Codice = %1.MovCausale) INNER JOIN TabProdotti"
-                           " ON Mandati.ManProdotto = TabProdotti.Codice"
-                           " WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0' AND TabProdotti.Categoria = ?"
-                           " AND %2 ORDER BY %1.MovMandato, %1.MovData")
-                           .arg(t, titolari.sql)),
+    richiedi(q.prepare(QStringLiteral("SELECT %1.MovMandato, %1.MovData, %1.MovImporto, %1.MovQuote, %1.MovSpese,"
+                                      " %1.MovCommissioni, TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto")
+                               .arg(t)
+                           + da
+                           + QStringLiteral(" WHERE %1.MovData <= ? AND TabProdotti.BuoniCattivi > '0'"
+                                            " AND TabProdotti.Categoria = ?%2 ORDER BY %1.MovMandato, %1.MovData")
+                                 .arg(t, condizione)),
              q);
-    for (const QVariant& b : QVariantList{dataA, categoria} + titolari.valori)
+    for (const QVariant& b : valori)
         q.addBindValue(b);
     richiedi(q.exec(), q);
     double valore = 0, riferimento = 0, base = 0, trasferitoCat = 0;
