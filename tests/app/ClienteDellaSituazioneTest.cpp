@@ -216,6 +216,16 @@ void squadraScelta(MenuDellaFinestra menu, SitCliente* sit)
     ASSERT_EQ(sit->campo(2)->text().toStdString(), "GRUPPO " + std::to_string(kSquadra));
 }
 
+// The first row of "GESTIONE INDICI" whose product is one of `prodotti`
+// (codes compared trimmed); -1 when none is listed.
+int rigaTraGliIndici(GesIndici* g, const QStringList& prodotti)
+{
+    for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+        if (prodotti.contains(g->modello()->righe()[i].codice.trimmed()))
+            return i;
+    return -1;
+}
+
 void titolariDelProdotto(MenuDellaFinestra menu, SitCliente* sit, int altro, Incontrato* x,
     const std::function<void(SitCliente*)>& dentro)
 {
@@ -233,10 +243,7 @@ void titolariDelProdotto(MenuDellaFinestra menu, SitCliente* sit, int altro, Inc
     bool indici = false, titolari = false;
     quandoApre<GesIndici>(
         [&](GesIndici* g) {
-            int r = -1;
-            for (int i = 0; i < int(g->modello()->righe().size()) && r < 0; ++i)
-                if (comuni.contains(g->modello()->righe()[i].codice.trimmed()))
-                    r = i;
+            const int r = rigaTraGliIndici(g, comuni);
             if (r < 0) {
                 ADD_FAILURE() << "no product of both clients among the unit values";
             } else {
@@ -676,10 +683,7 @@ TEST_P(SquadraDellaSituazione, TheTeamViewFollowsAUnitValueTypedOverIt)
             = righeTabella(QStringLiteral("SELECT DISTINCT FinProdottoCod FROM MovimentiFinti"));
         quandoApre<GesIndici>(
             [&](GesIndici* g) {
-                int r = -1;
-                for (int i = 0; i < int(g->modello()->righe().size()) && r < 0; ++i)
-                    if (prodotti.contains(g->modello()->righe()[i].codice.trimmed()))
-                        r = i;
+                const int r = rigaTraGliIndici(g, prodotti);
                 if (r < 0) {
                     ADD_FAILURE() << "no product of the team among the unit values";
                     premi(g, QStringLiteral("&USCITA"));
