@@ -515,6 +515,19 @@ void vistaScelta(CkPersCl* ck, const char* voce)
     prova::portaA(c, c->findText(QString::fromLatin1(voce)), prova::ViaLista::Clic);
 }
 
+// The check's figures as it stands, on its net view (`nette`), then with
+// its gross view picked, on which it is left (`lorde`): the two differ.
+void netteELorde(CkPersCl* ck, std::optional<QStringList>* nette, std::optional<QStringList>* lorde)
+{
+    *nette = figureDelControllo(ck);
+    ASSERT_TRUE(nette->has_value());
+    vistaScelta(ck, "Lordo");
+    ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) && figureDelControllo(ck) != *nette; }))
+        << "net and gross give the same figures: the road would show nothing";
+    *lorde = figureDelControllo(ck);
+    ASSERT_TRUE(lorde->has_value()) << "net and gross give the same figures: the road would show nothing";
+}
+
 // The check's closed mandates shown, or hidden again, by a click on their
 // tick.
 void chiusiMostrati(CkPersCl* ck)
@@ -601,12 +614,7 @@ TEST_F(ControlloIntero, TheCheckKeepsItsClientWhenAWindowOfTheFrameClosesOverIt)
         CkPersCl* ck = nullptr;
         ASSERT_NO_FATAL_FAILURE(controlloDelCaso(primo, &ck));
         if (!nette) {
-            nette = figureDelControllo(ck);
-            ASSERT_TRUE(nette.has_value());
-            vistaScelta(ck, "Lordo");
-            ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) != nette; }));
-            lorde = figureDelControllo(ck);
-            ASSERT_TRUE(lorde.has_value()) << "net and gross give the same figures: the road would show nothing";
+            ASSERT_NO_FATAL_FAILURE(netteELorde(ck, &nette, &lorde));
             chiusiMostrati(ck);
             prova::calma();
             lordeChiusi = figureDelControllo(ck);
@@ -899,11 +907,7 @@ TEST_F(ControlloIntero, TheCheckTakenInHandAgainGoesOnWithItsClientWhileTheLimit
         ASSERT_NO_FATAL_FAILURE(controlloDelCaso(primo, &ck));
         if (!nette) {
             // A fresh check's figures, net and gross.
-            nette = figureDelControllo(ck);
-            ASSERT_TRUE(nette.has_value());
-            vistaScelta(ck, "Lordo");
-            ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) && figureDelControllo(ck) != nette; }));
-            lorde = figureDelControllo(ck);
+            ASSERT_NO_FATAL_FAILURE(netteELorde(ck, &nette, &lorde));
             vistaScelta(ck, "Netto");
             ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) == nette; }));
         }
