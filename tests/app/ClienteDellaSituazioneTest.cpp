@@ -38,6 +38,7 @@
 #include "core/Impostazioni.h"
 #include "core/Percorsi.h"
 #include "core/lookups/MovimentiCliente.h"
+#include "app/EsportazioneSaldi.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "app/StradeSituazione.h"
@@ -97,6 +98,18 @@ std::string primaDifferenza(const QStringList& dopo, const QStringList& prima)
                 .arg(i).arg(dopo.size()).arg(dopo.value(i), prima.value(i)).arg(prima.size())
                 .toStdString();
     return {};
+}
+
+// Two readings of a situation alike: its header, its grid and, with
+// `lette`, the rows its prints and exports read.
+void comeMostrato(const Mostrato& dopo, const Mostrato& prima, bool lette = true)
+{
+    EXPECT_EQ(dopo.testata.join('|').toStdString(), prima.testata.join('|').toStdString()) << "the header";
+    EXPECT_EQ(dopo.righe.join('\n').toStdString(), prima.righe.join('\n').toStdString()) << "the grid";
+    if (lette) {
+        EXPECT_EQ(primaDifferenza(dopo.lette, prima.lette), "")
+            << "a print or an export reads other rows than the view was made of";
+    }
 }
 
 Mostrato mostrato(SitCliente* sit)
@@ -203,6 +216,16 @@ void squadraScelta(MenuDellaFinestra menu, SitCliente* sit)
     ASSERT_EQ(sit->campo(2)->text().toStdString(), "GRUPPO " + std::to_string(kSquadra));
 }
 
+// The first row of "GESTIONE INDICI" whose product is one of `prodotti`
+// (codes compared trimmed); -1 when none is listed.
+int rigaTraGliIndici(GesIndici* g, const QStringList& prodotti)
+{
+    for (int i = 0; i < int(g->modello()->righe().size()); ++i)
+        if (prodotti.contains(g->modello()->righe()[i].codice.trimmed()))
+            return i;
+    return -1;
+}
+
 void titolariDelProdotto(MenuDellaFinestra menu, SitCliente* sit, int altro, Incontrato* x,
     const std::function<void(SitCliente*)>& dentro)
 {
@@ -220,10 +243,7 @@ void titolariDelProdotto(MenuDellaFinestra menu, SitCliente* sit, int altro, Inc
     bool indici = false, titolari = false;
     quandoApre<GesIndici>(
         [&](GesIndici* g) {
-            int r = -1;
-            for (int i = 0; i < int(g->modello()->righe().size()) && r < 0; ++i)
-                if (comuni.contains(g->modello()->righe()[i].codice.trimmed()))
-                    r = i;
+            const int r = rigaTraGliIndici(g, comuni);
             if (r < 0) {
                 ADD_FAILURE() << "no product of both clients among the unit values";
             } else {
@@ -418,6 +438,33 @@ protected:
     }
     static void voce(QWidget* finestra, const QStringList& voci) { menu(finestra, voci); }
 
+    // The first client's situation as the user opens it (apriSituazione),
+    // once it has valued: `passo` runs in it, then its "Uscita". False when
+    // none opened.
+    bool nellaSituazione(const std::function<void(SitCliente*)>& passo)
+    {
+        bool aperta = false;
+        quandoApre<SitCliente>(
+            [&passo](SitCliente* sit) {
+                prova::finche([sit] { return sit->calcoli() > 0; });
+                prova::calma();
+                passo(sit);
+                voce(sit, { QStringLiteral("Uscita") });
+            },
+            &aperta);
+        apriSituazione(kCliente);
+        attivazioniDate();
+        return aperta;
+    }
+
+    // A writer of movements whose codes follow the book's last one.
+    static Libro libroDopoLUltimoMovimento()
+    {
+        Libro libro;
+        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        return libro;
+    }
+
     // The test book's team, when it has none: the first client and the
     // other one.
     void squadraNelLibro()
@@ -443,26 +490,17 @@ TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
     }
     std::optional<Mostrato> prima, dopo;
     Incontrato x;
-    bool aperta = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            if (strada.cointestatarioPrima)
-                cointestatarioScelto(sit);
-            if (strada.squadraPrima)
-                squadraScelta(&voce, sit);
-            prima = mostrato(sit);
-            strada.percorri(&voce, sit, m_altro, &x);
-            attivazioniDate();
-            prova::calma();
-            dopo = mostrato(sit);
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        if (strada.cointestatarioPrima)
+            cointestatarioScelto(sit);
+        if (strada.squadraPrima)
+            squadraScelta(&voce, sit);
+        prima = mostrato(sit);
+        strada.percorri(&voce, sit, m_altro, &x);
+        attivazioniDate();
+        prova::calma();
+        dopo = mostrato(sit);
+    })) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(prima && dopo);
     // The book shows: the caption tells of the client's visit and risk,
     // or of the co-holder picked and his risk.
@@ -501,10 +539,7 @@ TEST_P(ClienteDellaSituazione, TheSituationShowsItsOwnClientAfterAnotherOne)
     }
     ASSERT_FALSE(prima->lette.isEmpty());
     EXPECT_EQ(dopo->titolo.toStdString(), prima->titolo.toStdString());
-    EXPECT_EQ(dopo->testata.join('|').toStdString(), prima->testata.join('|').toStdString());
-    EXPECT_EQ(dopo->righe.join('\n').toStdString(), prima->righe.join('\n').toStdString());
-    EXPECT_EQ(primaDifferenza(dopo->lette, prima->lette), "")
-        << "a print or an export reads other rows than the view was made of";
+    comeMostrato(*dopo, *prima);
 }
 
 // A situation of the same client opened over his own (from his appointment
@@ -528,21 +563,12 @@ TEST_F(RecordDellaSituazione, ASituationOfTheSameClientLeavesHisRecordAsItReadIt
             { dayNumber(QDate(2025, 6, 30)), kCliente }));
     };
     std::optional<Mostrato> dopo;
-    bool aperta = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            strada->percorri(&voce, sit, m_altro, &x);
-            attivazioniDate();
-            prova::calma();
-            dopo = mostrato(sit);
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        strada->percorri(&voce, sit, m_altro, &x);
+        attivazioniDate();
+        prova::calma();
+        dopo = mostrato(sit);
+    })) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(x.aperta && dopo) << "no situation from the appointment list; " << messaggi().toStdString();
     EXPECT_TRUE(x.titolo.contains(QStringLiteral("Risc.= A - 30/06/25"))) << x.titolo.toStdString();
     EXPECT_EQ(x.rischioAllaChiusura.toStdString(), "A")
@@ -573,48 +599,36 @@ TEST_F(RecordDellaSituazione, TheClientPickedAgainInHisListKeepsTheCopyOfTheChec
         { kCliente, m_altro }));
     std::optional<Mostrato> prima, dopo;
     Incontrato x;
-    bool aperta = false, elenco = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            prima = mostrato(sit);
-            quandoApre<EleCli>(
-                [](EleCli* e) {
-                    QListWidget* l = e->Lista1();
-                    for (int i = 0; i < l->count(); ++i)
-                        if (l->item(i)->text().left(6).trimmed().toInt() == kCliente) {
-                            l->scrollToItem(l->item(i));
-                            clic(l->viewport(), l->visualItemRect(l->item(i)).center());
-                        }
-                    premi(e, QStringLiteral("&CONFERMA"));
-                },
-                &elenco);
-            voce(sit, { QStringLiteral("Varie..."), QStringLiteral("Elenco abbinati per visita") });
-            attivazioniDate();
-            titolariDelProdotto(&voce, sit, m_altro, &x, {});
-            attivazioniDate();
-            prova::calma();
-            dopo = mostrato(sit);
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    bool elenco = false;
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        prima = mostrato(sit);
+        quandoApre<EleCli>(
+            [](EleCli* e) {
+                QListWidget* l = e->Lista1();
+                for (int i = 0; i < l->count(); ++i)
+                    if (l->item(i)->text().left(6).trimmed().toInt() == kCliente) {
+                        l->scrollToItem(l->item(i));
+                        clic(l->viewport(), l->visualItemRect(l->item(i)).center());
+                    }
+                premi(e, QStringLiteral("&CONFERMA"));
+            },
+            &elenco);
+        voce(sit, { QStringLiteral("Varie..."), QStringLiteral("Elenco abbinati per visita") });
+        attivazioniDate();
+        titolariDelProdotto(&voce, sit, m_altro, &x, {});
+        attivazioniDate();
+        prova::calma();
+        dopo = mostrato(sit);
+    })) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(elenco) << "no visit-matching list";
     ASSERT_TRUE(x.aperta && prima && dopo) << "no situation from the holders; " << messaggi().toStdString();
-    EXPECT_EQ(dopo->testata.join('|').toStdString(), prima->testata.join('|').toStdString());
-    EXPECT_EQ(dopo->righe.join('\n').toStdString(), prima->righe.join('\n').toStdString());
+    comeMostrato(*dopo, *prima, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strade, ClienteDellaSituazione,
-    ::testing::Combine(::testing::Range(0, int(std::size(kStrade))),
-        ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre)),
+    ::testing::Combine(::testing::Range(0, int(std::size(kStrade))), riattivazioni()),
     [](const ::testing::TestParamInfo<std::tuple<int, Riattivazione>>& i) {
-        return std::string(kStrade[std::get<0>(i.param)].nome)
-            + (std::get<1>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
-                                                                    : "_ActivatedAsAWindowManagerDoes");
+        return std::string(kStrade[std::get<0>(i.param)].nome) + "_" + nomeRiattivazione(std::get<1>(i.param));
     });
 
 // The whole team shown ("Varie..." > "Componenti del Gruppo" > "&GRUPPO"),
@@ -634,25 +648,17 @@ TEST_F(RischioDellaSquadra, TheTeamViewsRiskRowsCarryTheTeamsCodes)
     }
     ASSERT_GE(membri.size(), 2);
     QStringList codici;
-    bool aperta = false, pannello = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            squadraScelta(&voce, sit);
-            ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM BuoniCattivi")));
-            voce(sit, { QStringLiteral("Varie..."), QStringLiteral("Ripartizione rischio") });
-            auto* rischio = sit->findChild<RipartizioneRischio*>();
-            pannello = rischio && prova::finche([rischio] { return rischio->isVisible(); });
-            codici = righeTabella(QStringLiteral("SELECT DISTINCT ClaCodici FROM BuoniCattivi"));
-            if (pannello)
-                clic(rischio->Command1());
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    bool pannello = false;
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        squadraScelta(&voce, sit);
+        ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM BuoniCattivi")));
+        voce(sit, { QStringLiteral("Varie..."), QStringLiteral("Ripartizione rischio") });
+        auto* rischio = sit->findChild<RipartizioneRischio*>();
+        pannello = rischio && prova::finche([rischio] { return rischio->isVisible(); });
+        codici = righeTabella(QStringLiteral("SELECT DISTINCT ClaCodici FROM BuoniCattivi"));
+        if (pannello)
+            clic(rischio->Command1());
+    })) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(pannello) << "no risk split; " << messaggi().toStdString();
     EXPECT_EQ(codici.join('|').toStdString(), membri.join(QStringLiteral(", ")).toStdString());
 }
@@ -669,56 +675,38 @@ TEST_P(SquadraDellaSituazione, TheTeamViewFollowsAUnitValueTypedOverIt)
     riattivazione() = GetParam();
     ASSERT_NO_FATAL_FAILURE(squadraNelLibro());
     std::optional<Mostrato> prima, dopo, nuova;
-    bool aperta = false, indici = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            squadraScelta(&voce, sit);
-            prima = mostrato(sit);
-            const QStringList prodotti
-                = righeTabella(QStringLiteral("SELECT DISTINCT FinProdottoCod FROM MovimentiFinti"));
-            quandoApre<GesIndici>(
-                [&](GesIndici* g) {
-                    int r = -1;
-                    for (int i = 0; i < int(g->modello()->righe().size()) && r < 0; ++i)
-                        if (prodotti.contains(g->modello()->righe()[i].codice.trimmed()))
-                            r = i;
-                    if (r < 0) {
-                        ADD_FAILURE() << "no product of the team among the unit values";
-                        premi(g, QStringLiteral("&USCITA"));
-                    } else {
-                        // Its confirm closes the window.
-                        valoreNellaCella(g, r, QStringLiteral("123,45"));
-                    }
-                },
-                &indici);
-            voce(sit, { QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli") });
-            attivazioniDate();
-            prova::calma();
-            dopo = mostrato(sit);
-            squadraScelta(&voce, sit);
-            nuova = mostrato(sit);
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    bool indici = false;
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        squadraScelta(&voce, sit);
+        prima = mostrato(sit);
+        const QStringList prodotti
+            = righeTabella(QStringLiteral("SELECT DISTINCT FinProdottoCod FROM MovimentiFinti"));
+        quandoApre<GesIndici>(
+            [&](GesIndici* g) {
+                const int r = rigaTraGliIndici(g, prodotti);
+                if (r < 0) {
+                    ADD_FAILURE() << "no product of the team among the unit values";
+                    premi(g, QStringLiteral("&USCITA"));
+                } else {
+                    // Its confirm closes the window.
+                    valoreNellaCella(g, r, QStringLiteral("123,45"));
+                }
+            },
+            &indici);
+        voce(sit, { QStringLiteral("Impostazioni..."), QStringLiteral("Indici dei Titoli") });
+        attivazioniDate();
+        prova::calma();
+        dopo = mostrato(sit);
+        squadraScelta(&voce, sit);
+        nuova = mostrato(sit);
+    })) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(indici) << "no unit values";
     ASSERT_TRUE(prima && dopo && nuova);
     EXPECT_NE(nuova->righe, prima->righe) << "the unit value typed changed nothing";
-    EXPECT_EQ(dopo->testata.join('|').toStdString(), nuova->testata.join('|').toStdString());
-    EXPECT_EQ(dopo->righe.join('\n').toStdString(), nuova->righe.join('\n').toStdString());
-    EXPECT_EQ(primaDifferenza(dopo->lette, nuova->lette), "");
+    comeMostrato(*dopo, *nuova);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attivazioni, SquadraDellaSituazione,
-    ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
-    [](const ::testing::TestParamInfo<Riattivazione>& i) {
-        return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
-                                                                   : "ActivatedAsAWindowManagerDoes");
-    });
+INSTANTIATE_TEST_SUITE_P(Attivazioni, SquadraDellaSituazione, riattivazioni(), nomeDellaRiattivazione);
 
 // The third client holding nothing but the first client's mandate he holds
 // jointly under him: his co-holder view lists that mandate alone, and
@@ -753,9 +741,17 @@ protected:
     // A deposit in the joint mandate on `giorno`, 1,000.00 for 10 units.
     void depositoNelCongiunto(const QDate& giorno)
     {
-        Libro libro;
-        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        Libro libro = libroDopoLUltimoMovimento();
         libro.movimento(m_codiceCongiunto, QStringLiteral("VER"), dayNumber(giorno), 1000, 10);
+    }
+    // The day of the joint mandate's first movement.
+    QDate primoMovimentoDelCongiunto() const
+    {
+        return dateFromDayNumber(
+            db().scalar(
+                  QStringLiteral("SELECT CAST(MIN(MovData) AS INTEGER) FROM Movimenti WHERE TRIM(MovMandato) = ?"),
+                  { m_congiunto })
+                .toInt());
     }
     // The joint mandate's stored movements dated from `da` to `a`.
     int movimentiDelCongiunto(const QDate& da, const QDate& a) const
@@ -799,17 +795,12 @@ protected:
         }
         return righe;
     }
-    // The balances export to a text file, as the user sets it: exports on
-    // ("EspSaldi"), the file's folder, the CSV type, and no spreadsheet
-    // program started. Before the situation opens (it reads them then).
+    // The balances export to a text file in the book's folder "saldi", as
+    // the user sets it, and no spreadsheet program started. Before the
+    // situation opens (it reads them then).
     void esportazioneImpostata()
     {
-        const QString cartella = m_env->root() + QStringLiteral("saldi");
-        ASSERT_TRUE(QDir().mkpath(cartella));
-        const QString ini = percorsi().gsFileIni;
-        ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
-        ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
-        ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+        ASSERT_NO_FATAL_FAILURE(esportazioneSaldiInCsv(m_env->root() + QStringLiteral("saldi")));
         shell::impostaApritore([](const QUrl&) { return true; });
     }
     // The situation's balances export ("Esporta", the text type, "ESPORTA"):
@@ -852,21 +843,12 @@ TEST_F(CopieDellaVista, TheCoHoldersMovementsByGoodBadClassReadTheJointMandateAs
     ASSERT_GT(movimentiDelCongiunto(QDate(2024, 1, 1), QDate(2024, 12, 31)), 0)
         << "the joint mandate does not move in 2024";
     std::optional<QStringList> delTitolare, delCointestatario;
-    bool aperta = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            periodoScelto(sit, "cmdData_0", kPeriodoAnno, "2024");
-            delTitolare = movimentiPerClasse(sit);
-            cointestatarioScelto(sit);
-            delCointestatario = movimentiPerClasse(sit);
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        periodoScelto(sit, "cmdData_0", kPeriodoAnno, "2024");
+        delTitolare = movimentiPerClasse(sit);
+        cointestatarioScelto(sit);
+        delCointestatario = movimentiPerClasse(sit);
+    })) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(delTitolare && delCointestatario);
     const QString titolare = delTitolare->join(QLatin1Char('\n'));
     EXPECT_TRUE(titolare.contains(QStringLiteral("opening|"))) << titolare.toStdString();
@@ -910,56 +892,46 @@ TEST_F(PannelloBuoniCattivi, TheGoodBadPanelLiesWholeInsideTheSituationAtItsFirs
 {
     ScriviIni(percorsi().gsFileIniServer, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi"),
         QStringLiteral("S"));
-    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ? AND IndData < ?"),
-        { dayNumber(oggi().addDays(-10)), int(kDayNumberFixedValue) }));
+    ASSERT_NO_FATAL_FAILURE(indiciFinoAl(oggi().addDays(-10)));
     ASSERT_NO_FATAL_FAILURE(depositoNelCongiunto(oggi().addDays(-5)));
-    bool aperta = false;
     int viste = 0;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        EXPECT_FALSE(sit->isMaximized());
+        for (const bool cointestatario : { false, true }) {
+            SCOPED_TRACE(cointestatario ? "the co-holder's view" : "the first client's view");
+            if (cointestatario)
+                cointestatarioScelto(sit);
+            auto* nota = sit->findChild<QLabel*>(QStringLiteral("MsgMovimentiDopo"));
+            EXPECT_TRUE(nota && nota->isVisible()) << "no note over the grid";
+            voce(sit, { QStringLiteral("Stampe..."), QStringLiteral("7) Stampa Buoni/Cattivi") });
+            PannelloStampe* p = sit->pannelloStampe();
+            if (!p->isVisible()) {
+                ADD_FAILURE() << "no good/bad print panel; " << messaggi().toStdString();
+                continue;
+            }
             prova::calma();
-            EXPECT_FALSE(sit->isMaximized());
-            for (const bool cointestatario : { false, true }) {
-                SCOPED_TRACE(cointestatario ? "the co-holder's view" : "the first client's view");
-                if (cointestatario)
-                    cointestatarioScelto(sit);
-                auto* nota = sit->findChild<QLabel*>(QStringLiteral("MsgMovimentiDopo"));
-                EXPECT_TRUE(nota && nota->isVisible()) << "no note over the grid";
-                voce(sit, { QStringLiteral("Stampe..."), QStringLiteral("7) Stampa Buoni/Cattivi") });
-                PannelloStampe* p = sit->pannelloStampe();
-                if (!p->isVisible()) {
-                    ADD_FAILURE() << "no good/bad print panel; " << messaggi().toStdString();
-                    continue;
-                }
+            EXPECT_EQ(fuoriDalPannello(sit, p).join('\n').toStdString(), "");
+            EXPECT_EQ(descrivi(testiTagliati(p)).toStdString(), "");
+            // The second total's titles shown, then hidden again.
+            for (int volta = 0; volta < 2; ++volta) {
+                clic(p->chk2Totali, segno(p->chk2Totali));
                 prova::calma();
+                EXPECT_EQ(p->Btxt[9]->isVisible(), volta == 0);
                 EXPECT_EQ(fuoriDalPannello(sit, p).join('\n').toStdString(), "");
                 EXPECT_EQ(descrivi(testiTagliati(p)).toStdString(), "");
-                // The second total's titles shown, then hidden again.
-                for (int volta = 0; volta < 2; ++volta) {
-                    clic(p->chk2Totali, segno(p->chk2Totali));
-                    prova::calma();
-                    EXPECT_EQ(p->Btxt[9]->isVisible(), volta == 0);
-                    EXPECT_EQ(fuoriDalPannello(sit, p).join('\n').toStdString(), "");
-                    EXPECT_EQ(descrivi(testiTagliati(p)).toStdString(), "");
-                }
-                // The differential part within reach: its tick and its dates.
-                const bool spuntato = p->chkMovBC->isChecked();
-                clic(p->chkMovBC, segno(p->chkMovBC));
-                EXPECT_NE(p->chkMovBC->isChecked(), spuntato);
-                clic(p->cmdUltVis[1]);
-                for (int i = 11; i <= 16; ++i)
-                    EXPECT_TRUE(prova::raggiungibile(p->Btxt[size_t(i)]));
-                clic(p->PrtNO);
-                EXPECT_FALSE(p->isVisible());
-                ++viste;
             }
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+            // The differential part within reach: its tick and its dates.
+            const bool spuntato = p->chkMovBC->isChecked();
+            clic(p->chkMovBC, segno(p->chkMovBC));
+            EXPECT_NE(p->chkMovBC->isChecked(), spuntato);
+            clic(p->cmdUltVis[1]);
+            for (int i = 11; i <= 16; ++i)
+                EXPECT_TRUE(prova::raggiungibile(p->Btxt[size_t(i)]));
+            clic(p->PrtNO);
+            EXPECT_FALSE(p->isVisible());
+            ++viste;
+        }
+    })) << "no situation; " << messaggi().toStdString();
     EXPECT_EQ(viste, 2);
 }
 
@@ -982,23 +954,15 @@ TEST_F(CopieDellaVista, TheCoHoldersBalancesExportSumsTheJointMandate)
     ASSERT_NO_FATAL_FAILURE(esportazioneImpostata());
     QStringList righe;
     int fine = 0;
-    bool lordo = false, aperta = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            cointestatarioScelto(sit);
-            EXPECT_EQ(rigaDelMandato(sit), rigaDelMandato(sit, m_congiunto)) << "the view lists another mandate";
-            fine = dayNumber(QDate(sit->campo(8)->text().toInt(), sit->campo(7)->text().toInt(),
-                sit->campo(6)->text().toInt()));
-            lordo = sessione().gsNettoLordo != QLatin1String("N");
-            righe = saldiEsportati(sit);
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    bool lordo = false;
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        cointestatarioScelto(sit);
+        EXPECT_EQ(rigaDelMandato(sit), rigaDelMandato(sit, m_congiunto)) << "the view lists another mandate";
+        fine = dayNumber(QDate(sit->campo(8)->text().toInt(), sit->campo(7)->text().toInt(),
+            sit->campo(6)->text().toInt()));
+        lordo = sessione().gsNettoLordo != QLatin1String("N");
+        righe = saldiEsportati(sit);
+    })) << "no situation; " << messaggi().toStdString();
     ASSERT_GT(fine, 0);
     ASSERT_GE(righe.size(), 2) << righe.join('\n').toStdString();
     // What the joint mandate's stored movements took in and paid out.
@@ -1071,38 +1035,29 @@ TEST_P(SaldiCondivisi, TheCoHoldersBalancesExportReadsTheJointMandateAsItsHolder
             m_prodotto }));
     if (!cointestazioni) {
         Libro::mandato(nonElencato, m_prodotto, { { gCointestatario, m_altro } });
-        Libro libro;
-        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        Libro libro = libroDopoLUltimoMovimento();
         libro.movimento(nonElencato, QStringLiteral("VER"), dayNumber(QDate(2025, 3, 10)), 5000, 250);
         libro.movimento(nonElencato, QStringLiteral("VER"), dayNumber(QDate(2025, 9, 22)), 2500, 120);
     }
     QStringList delTitolare, delCointestatario;
-    bool aperta = false, elencato = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
+    bool elencato = false;
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        auto* matrimonio = sit->findChild<QCheckBox*>(QStringLiteral("chkMarry"));
+        if (matrimonio->isChecked() != cointestazioni) {
+            const int calcoli = sit->calcoli();
+            clic(matrimonio, QPoint(8, matrimonio->height() / 2));
+            prova::finche([sit, calcoli] { return sit->calcoli() > calcoli; });
             prova::calma();
-            auto* matrimonio = sit->findChild<QCheckBox*>(QStringLiteral("chkMarry"));
-            if (matrimonio->isChecked() != cointestazioni) {
-                const int calcoli = sit->calcoli();
-                clic(matrimonio, QPoint(8, matrimonio->height() / 2));
-                prova::finche([sit, calcoli] { return sit->calcoli() > calcoli; });
-                prova::calma();
-            }
-            EXPECT_EQ(matrimonio->isChecked(), cointestazioni);
-            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
-            delTitolare = saldiEsportati(sit);
-            cointestatarioScelto(sit);
-            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
-            EXPECT_GE(rigaDelMandato(sit, m_congiunto), 0) << "the co-holder's view leaves the joint mandate out";
-            elencato = rigaDelMandato(sit, nonElencato) >= 0;
-            delCointestatario = saldiEsportati(sit);
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+        }
+        EXPECT_EQ(matrimonio->isChecked(), cointestazioni);
+        periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+        delTitolare = saldiEsportati(sit);
+        cointestatarioScelto(sit);
+        periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+        EXPECT_GE(rigaDelMandato(sit, m_congiunto), 0) << "the co-holder's view leaves the joint mandate out";
+        elencato = rigaDelMandato(sit, nonElencato) >= 0;
+        delCointestatario = saldiEsportati(sit);
+    })) << "no situation; " << messaggi().toStdString();
     EXPECT_FALSE(elencato) << "the co-holder's view lists the mandate no one holds in his own name";
     ASSERT_GT(delTitolare.size(), 600) << delTitolare.join('\n').toStdString();
     // Whatever each part reads, it reads something.
@@ -1127,26 +1082,14 @@ INSTANTIATE_TEST_SUITE_P(Titolari, SaldiCondivisi,
 // lists it, and shows what it showed when it started there.
 TEST_F(CopieDellaVista, TheCoHoldersViewFromTheFirstMovementStartsOnTheJointMandates)
 {
-    const QDate primo = dateFromDayNumber(
-        db().scalar(QStringLiteral("SELECT CAST(MIN(MovData) AS INTEGER) FROM Movimenti WHERE TRIM(MovMandato) = ?"),
-              { m_congiunto })
-            .toInt());
+    const QDate primo = primoMovimentoDelCongiunto();
     std::optional<Mostrato> spostata, daCapo;
-    bool aperta = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            cointestatarioScelto(sit);
-            spostata = mostrato(sit);
-            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
-            daCapo = mostrato(sit);
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        cointestatarioScelto(sit);
+        spostata = mostrato(sit);
+        periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+        daCapo = mostrato(sit);
+    })) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(spostata && daCapo);
     const QString inizio = daCapo->testata.mid(2, 3).join(QLatin1Char('/'));
     EXPECT_EQ(inizio.toStdString(), primo.toString(QStringLiteral("dd/MM/yyyy")).toStdString());
@@ -1176,49 +1119,33 @@ class FineDellaVista : public CopieDellaVista, public ::testing::WithParamInterf
 TEST_P(FineDellaVista, TheCoHoldersViewFromTheFirstMovementKeepsItsStartAsItsEndFollowsALaterUnitValue)
 {
     riattivazione() = GetParam();
-    const QDate ultimo = oggi().addDays(-10);
     // A working day: the unit-value window lists the products there.
-    QDate dopo = oggi().addDays(-2);
-    while (dopo.dayOfWeek() > 5)
-        dopo = dopo.addDays(-1);
-    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ? AND IndData < ?"),
-        { dayNumber(ultimo), int(kDayNumberFixedValue) }));
+    const QDate dopo = giornoLavorativo(oggi().addDays(-2));
+    ASSERT_NO_FATAL_FAILURE(indiciFinoAl(oggi().addDays(-10)));
     const QDate ultimoIndice = dateFromDayNumber(
         db().scalar(QStringLiteral("SELECT CAST(MAX(IndData) AS INTEGER) FROM Indici WHERE IndData < ?"),
               { int(kDayNumberFixedValue) })
             .toInt());
-    const QDate primo = dateFromDayNumber(
-        db().scalar(QStringLiteral("SELECT CAST(MIN(MovData) AS INTEGER) FROM Movimenti WHERE TRIM(MovMandato) = ?"),
-              { m_congiunto })
-            .toInt());
+    const QDate primo = primoMovimentoDelCongiunto();
     QDate inizio, fine, inizioDopo, fineDopo;
-    bool aperta = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            cointestatarioScelto(sit);
-            periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
-            inizio = giornoDeiCampi(sit, 3);
-            fine = giornoDeiCampi(sit, 6);
-            nellElenco(sit, m_congiunto, [&](EleMovCl* l) {
-                indiciDalMovimento(l, 0, [&](GesIndici* g) {
-                    const QString prodotto
-                        = g->modello()->righe().isEmpty() ? QString() : g->modello()->righe().front().codice;
-                    valoreDelGiorno(g, prodotto.trimmed(), dopo, QStringLiteral("123,45"));
-                });
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        cointestatarioScelto(sit);
+        periodoScelto(sit, "cmdData_0", kPeriodoAperturaRapporto);
+        inizio = giornoDeiCampi(sit, 3);
+        fine = giornoDeiCampi(sit, 6);
+        nellElenco(sit, m_congiunto, [&](EleMovCl* l) {
+            indiciDalMovimento(l, 0, [&](GesIndici* g) {
+                const QString prodotto
+                    = g->modello()->righe().isEmpty() ? QString() : g->modello()->righe().front().codice;
+                valoreDelGiorno(g, prodotto.trimmed(), dopo, QStringLiteral("123,45"));
             });
-            attivazioniDate();
-            prova::finche([&] { return giornoDeiCampi(sit, 6) == dopo; });
-            prova::calma();
-            inizioDopo = giornoDeiCampi(sit, 3);
-            fineDopo = giornoDeiCampi(sit, 6);
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+        });
+        attivazioniDate();
+        prova::finche([&] { return giornoDeiCampi(sit, 6) == dopo; });
+        prova::calma();
+        inizioDopo = giornoDeiCampi(sit, 3);
+        fineDopo = giornoDeiCampi(sit, 6);
+    })) << "no situation; " << messaggi().toStdString();
     const auto t = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")).toStdString(); };
     EXPECT_EQ(t(inizio), t(primo));
     EXPECT_EQ(t(fine), t(ultimoIndice)) << "the view does not end on the last day with unit values";
@@ -1226,12 +1153,7 @@ TEST_P(FineDellaVista, TheCoHoldersViewFromTheFirstMovementKeepsItsStartAsItsEnd
     EXPECT_EQ(t(inizioDopo), t(primo)) << "the period worked out again starts elsewhere than the view";
 }
 
-INSTANTIATE_TEST_SUITE_P(Attivazioni, FineDellaVista,
-    ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
-    [](const ::testing::TestParamInfo<Riattivazione>& i) {
-        return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
-                                                                   : "ActivatedAsAWindowManagerDoes");
-    });
+INSTANTIATE_TEST_SUITE_P(Attivazioni, FineDellaVista, riattivazioni(), nomeDellaRiattivazione);
 
 // The whole team over a year that starts after a member's first movement
 // and before the first client's ("Varie..." > "Componenti del Gruppo" >
@@ -1259,46 +1181,30 @@ TEST_P(LayoutDellaSquadra, TheTeamViewAfterALayoutChangeReadsAsTheTeamValuedAgai
                                .toString();
     ASSERT_FALSE(membro.isEmpty()) << "no member holds a mandate of his own";
     {
-        Libro libro;
-        libro.prossimoMovimento(db().scalar(QStringLiteral("SELECT MAX(MovCodice) FROM Movimenti")).toInt() + 1);
+        Libro libro = libroDopoLUltimoMovimento();
         libro.movimento(membro, QStringLiteral("VER"), dayNumber(QDate(anno - 1, 12, 1)), 1000, 10);
     }
     std::optional<Mostrato> dopo, nuova;
-    bool aperta = false, colonne = false, saldoIniziale = false;
-    quandoApre<SitCliente>(
-        [&](SitCliente* sit) {
-            prova::finche([sit] { return sit->calcoli() > 0; });
-            prova::calma();
-            periodoScelto(sit, "cmdData_0", kPeriodoAnno, QByteArray::number(anno).constData());
-            squadraScelta(&voce, sit);
-            quandoApre<GesColon>([](GesColon* g) { premi(g, QStringLiteral("&CONFERMA")); }, &colonne);
-            voce(sit, { QStringLiteral("Impostazioni..."), QStringLiteral("Layout della griglia") });
-            attivazioniDate();
-            prova::calma();
-            dopo = mostrato(sit);
-            squadraScelta(&voce, sit);
-            nuova = mostrato(sit);
-            saldoIniziale = sit->modello()->layout().saldoIniziale;
-            voce(sit, { QStringLiteral("Uscita") });
-        },
-        &aperta);
-    apriSituazione(kCliente);
-    attivazioniDate();
-    ASSERT_TRUE(aperta) << "no situation; " << messaggi().toStdString();
+    bool colonne = false, saldoIniziale = false;
+    ASSERT_TRUE(nellaSituazione([&](SitCliente* sit) {
+        periodoScelto(sit, "cmdData_0", kPeriodoAnno, QByteArray::number(anno).constData());
+        squadraScelta(&voce, sit);
+        quandoApre<GesColon>([](GesColon* g) { premi(g, QStringLiteral("&CONFERMA")); }, &colonne);
+        voce(sit, { QStringLiteral("Impostazioni..."), QStringLiteral("Layout della griglia") });
+        attivazioniDate();
+        prova::calma();
+        dopo = mostrato(sit);
+        squadraScelta(&voce, sit);
+        nuova = mostrato(sit);
+        saldoIniziale = sit->modello()->layout().saldoIniziale;
+    })) << "no situation; " << messaggi().toStdString();
     ASSERT_TRUE(colonne) << "no column layouts";
     ASSERT_TRUE(dopo && nuova);
     EXPECT_TRUE(saldoIniziale) << "the team's year shows no opening column";
-    EXPECT_EQ(dopo->testata.join('|').toStdString(), nuova->testata.join('|').toStdString());
-    EXPECT_EQ(dopo->righe.join('\n').toStdString(), nuova->righe.join('\n').toStdString());
-    EXPECT_EQ(primaDifferenza(dopo->lette, nuova->lette), "");
+    comeMostrato(*dopo, *nuova);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attivazioni, LayoutDellaSquadra,
-    ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
-    [](const ::testing::TestParamInfo<Riattivazione>& i) {
-        return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
-                                                                   : "ActivatedAsAWindowManagerDoes");
-    });
+INSTANTIATE_TEST_SUITE_P(Attivazioni, LayoutDellaSquadra, riattivazioni(), nomeDellaRiattivazione);
 
 } // namespace
 } // namespace vestra::test

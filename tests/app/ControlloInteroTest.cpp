@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "app/CalendarioControllo.h"
+#include "app/ClienteDigitato.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "app/StampaControllo.h"
@@ -145,22 +146,13 @@ protected:
         return ck;
     }
 
-    static void suCliente(CkPersCl* ck, int cliente)
-    {
-        prova::scrivi(ck->Txt(1), QString::number(cliente));
-        prova::tasto(ck->Txt(1), Qt::Key_Return);
-        prova::finche([ck, cliente] { return ck->clienteCorrente() == cliente && ck->Picture1()->isVisible(); });
-    }
-
     // "Funzioni" > "Imposta Cliente", client kCliente typed in its code box.
     PersPort* limitiDalMenu()
     {
         PersPort* limiti = limitiDaFunzioni();
         if (!limiti)
             return nullptr;
-        auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
-        prova::scrivi(codice, QString::number(kCliente));
-        prova::tasto(codice, Qt::Key_Return);
+        clienteNeiLimiti(limiti, kCliente);
         return limiti;
     }
 
@@ -178,6 +170,62 @@ protected:
         if (!limiti)
             ADD_FAILURE() << "no limits window from F12";
         return limiti;
+    }
+
+    // "&USCITA" of the limits window, waited for until it has gone.
+    static void uscitaDaiLimiti(PersPort* limiti)
+    {
+        const QPointer<PersPort> aperta(limiti);
+        premi(limiti, QStringLiteral("&USCITA"));
+        ASSERT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); }))
+            << "the limits window did not close " << messaggi().toStdString();
+    }
+
+    // The check's parameters' panel ("Utilità..." > "Parameti", F5), where
+    // its options and lists lie.
+    static void parametriDelControllo(CkPersCl* ck)
+    {
+        menu(ck, {QStringLiteral("Utilità..."), QStringLiteral("Parameti")});
+        ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+    }
+
+    // Another client with movements and limits of his own: confirmed, they
+    // ask the check to check its client again.
+    static void altroConLimiti(int* altro)
+    {
+        *altro = db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoCliente <> ?"
+                                            " AND CoIntestato < 1"),
+                             {kCliente})
+                     .toInt();
+        ASSERT_GT(*altro, 0);
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin,"
+                                             " PpPercPrfMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
+                                             " VALUES (?, '   z', -3, 6, 4, 6, 0, ' ')"),
+                              {*altro}));
+    }
+
+    // Each case's check, on client kCliente with its parameters' panel
+    // shown: the program started again after the first case (`primo`, the
+    // loop's own flag), maximised, "Funzioni" > "Controllo", the client
+    // typed, "Utilità..." > "Parameti".
+    void controlloDelCaso(bool& primo, CkPersCl** ck)
+    {
+        *ck = nullptr;
+        ASSERT_NO_FATAL_FAILURE(riavviataDopoIlPrimo(primo, true));
+        CkPersCl* aperto = apriControllo();
+        ASSERT_NE(aperto, nullptr);
+        clienteNelControllo(aperto, kCliente);
+        ASSERT_NO_FATAL_FAILURE(parametriDelControllo(aperto));
+        *ck = aperto;
+    }
+
+    // The name of client kCliente, as stored.
+    static void nomeDelCliente(QString* nome)
+    {
+        *nome = db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), {kCliente})
+                    .toString()
+                    .trimmed();
+        ASSERT_FALSE(nome->isEmpty());
     }
 };
 
@@ -208,18 +256,14 @@ TEST_F(ControlloIntero, TheCheckComesBackWholeAfterTheClientsLimitsAreConfirmed)
         SCOPED_TRACE(c.nome);
         // The check's end is the program's: each case on a program started
         // again, maximised as it was left.
-        if (!std::exchange(primo, false)) {
-            riavvia();
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(riavviataDopoIlPrimo(primo, true));
         CkPersCl* ck = apriControllo();
         ASSERT_NE(ck, nullptr);
         // With no client the limits' recompute shows the client the list
         // stands on: its first in name order.
         int atteso = kCliente;
         if (c.conCliente) {
-            suCliente(ck, kCliente);
+            clienteNelControllo(ck, kCliente);
             if (!intera) {
                 intera = portata(ck);
                 ASSERT_GT(intera->griglie, 400) << *intera;
@@ -259,7 +303,7 @@ TEST_F(ControlloIntero, RestoredByTheFramesButtonItFillsTheFramesNormalAreaAndMa
 {
     CkPersCl* ck = apriControllo();
     ASSERT_NE(ck, nullptr);
-    suCliente(ck, kCliente);
+    clienteNelControllo(ck, kCliente);
     const Portata intera = portata(ck);
     auto* sub = qobject_cast<QMdiSubWindow*>(ck->parentWidget());
     ASSERT_NE(sub, nullptr);
@@ -356,7 +400,7 @@ TEST_F(ControlloIntero, WhatTheCheckShowedBeforeAWindowCoveredItItShowsAfter)
         ASSERT_FALSE(HasFatalFailure());
         CkPersCl* ck = apriControllo();
         ASSERT_NE(ck, nullptr);
-        suCliente(ck, kCliente);
+        clienteNelControllo(ck, kCliente);
         prova::calma();
         if (c.pannello == Pannello::Nessuno) {
             ASSERT_TRUE(mostrati(ck).contains(QStringLiteral("LbTitolo(2) \"PERFORMANCE ASSOLUTA\"")))
@@ -462,6 +506,56 @@ std::string testoFigure(const std::optional<QStringList>& f)
     return f ? f->join(QLatin1Char('\n')).toStdString() : std::string("no figures");
 }
 
+// The check's view picked in its list by the mouse (the arrow keys move
+// between the check's boxes).
+void vistaScelta(CkPersCl* ck, const char* voce)
+{
+    auto* c = ck->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    ASSERT_NE(c, nullptr);
+    prova::portaA(c, c->findText(QString::fromLatin1(voce)), prova::ViaLista::Clic);
+}
+
+// The check's figures as it stands, on its net view (`nette`), then with
+// its gross view picked, on which it is left (`lorde`): the two differ.
+void netteELorde(CkPersCl* ck, std::optional<QStringList>* nette, std::optional<QStringList>* lorde)
+{
+    *nette = figureDelControllo(ck);
+    ASSERT_TRUE(nette->has_value());
+    vistaScelta(ck, "Lordo");
+    ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) && figureDelControllo(ck) != *nette; }))
+        << "net and gross give the same figures: the road would show nothing";
+    *lorde = figureDelControllo(ck);
+    ASSERT_TRUE(lorde->has_value()) << "net and gross give the same figures: the road would show nothing";
+}
+
+// The check's closed mandates shown, or hidden again, by a click on their
+// tick.
+void chiusiMostrati(CkPersCl* ck)
+{
+    auto* c = ck->findChild<QCheckBox*>(QStringLiteral("CheckClose"));
+    ASSERT_NE(c, nullptr);
+    clic(c, segno(c));
+}
+
+// The check's gross view picked: its client kCliente's gross figures
+// `lorde`, his code and his name `nome` in its boxes, and a print of them
+// naming him (`menu`: the fixture's walk through a menu bar). The print, as
+// it read.
+StampaControllo lordeDelCliente(CkPersCl* ck, MenuDellaFinestra menu, const std::optional<QStringList>& lorde,
+                                const QString& nome)
+{
+    vistaScelta(ck, "Lordo");
+    prova::finche([&] { return figureDelControllo(ck) == lorde; });
+    EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(lorde));
+    EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(ProgrammaProva::kCliente));
+    EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
+    const StampaControllo s = stampaDelControllo(ck, menu);
+    EXPECT_TRUE(s.stampata) << "no print of the figures shown";
+    EXPECT_EQ(s.cliente.toStdString(),
+              (QString::number(ProgrammaProva::kCliente) + QLatin1Char(' ') + nome).toStdString());
+    return s;
+}
+
 // The client's situation from the check's F11: its client's code and name
 // and its TOTALI row, as shown.
 void situazioneDalControllo(CkPersCl* ck, MenuDellaFinestra menu, QString* vista)
@@ -504,33 +598,10 @@ TEST_F(ControlloIntero, TheCheckKeepsItsClientWhenAWindowOfTheFrameClosesOverIt)
         {"the check's F12, \"&USCITA\"", Strada::F12},
         {"\"Funzioni\" > \"Controllo\" again", Strada::ControlloDiNuovo},
     };
-    // Another client with movements and limits of his own: confirmed, they
-    // ask the check to check its client again.
-    const int altro = db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoCliente <> ?"
-                                                 " AND CoIntestato < 1"),
-                                  {kCliente})
-                          .toInt();
-    ASSERT_GT(altro, 0);
-    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin,"
-                                         " PpPercPrfMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
-                                         " VALUES (?, '   z', -3, 6, 4, 6, 0, ' ')"),
-                          {altro}));
-    const QString nome =
-        db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), {kCliente}).toString().trimmed();
-    ASSERT_FALSE(nome.isEmpty());
-
-    // The view picked in its list by the mouse (the arrow keys move
-    // between the check's boxes).
-    const auto vista = [](CkPersCl* ck, const char* voce) {
-        auto* c = ck->findChild<QComboBox*>(QStringLiteral("Combo1"));
-        ASSERT_NE(c, nullptr);
-        prova::portaA(c, c->findText(QString::fromLatin1(voce)), prova::ViaLista::Clic);
-    };
-    const auto chiusi = [](CkPersCl* ck) {
-        auto* c = ck->findChild<QCheckBox*>(QStringLiteral("CheckClose"));
-        ASSERT_NE(c, nullptr);
-        clic(c, segno(c));
-    };
+    int altro = 0;
+    ASSERT_NO_FATAL_FAILURE(altroConLimiti(&altro));
+    QString nome;
+    ASSERT_NO_FATAL_FAILURE(nomeDelCliente(&nome));
 
     // What the check gives for each view with nothing over it, and the
     // situation it opens, read once.
@@ -539,30 +610,17 @@ TEST_F(ControlloIntero, TheCheckKeepsItsClientWhenAWindowOfTheFrameClosesOverIt)
     bool primo = true;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        if (!std::exchange(primo, false)) {
-            riavvia();
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
-        }
-        CkPersCl* ck = apriControllo();
-        ASSERT_NE(ck, nullptr);
-        suCliente(ck, kCliente);
         // The options lie on the parameters' panel (F5).
-        menu(ck, {QStringLiteral("Utilità..."), QStringLiteral("Parameti")});
-        ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+        CkPersCl* ck = nullptr;
+        ASSERT_NO_FATAL_FAILURE(controlloDelCaso(primo, &ck));
         if (!nette) {
-            nette = figureDelControllo(ck);
-            ASSERT_TRUE(nette.has_value());
-            vista(ck, "Lordo");
-            ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) != nette; }));
-            lorde = figureDelControllo(ck);
-            ASSERT_TRUE(lorde.has_value()) << "net and gross give the same figures: the road would show nothing";
-            chiusi(ck);
+            ASSERT_NO_FATAL_FAILURE(netteELorde(ck, &nette, &lorde));
+            chiusiMostrati(ck);
             prova::calma();
             lordeChiusi = figureDelControllo(ck);
             ASSERT_TRUE(lordeChiusi.has_value());
-            chiusi(ck);
-            vista(ck, "Netto");
+            chiusiMostrati(ck);
+            vistaScelta(ck, "Netto");
             ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) == nette; }));
             ASSERT_NO_FATAL_FAILURE(situazioneDalControllo(ck, &ProgrammaProva::menu, &situazioneNetta));
             ASSERT_TRUE(situazioneNetta.contains(QStringLiteral(": "))) << situazioneNetta.toStdString();
@@ -583,9 +641,7 @@ TEST_F(ControlloIntero, TheCheckKeepsItsClientWhenAWindowOfTheFrameClosesOverIt)
             }
             if (c.digitato) {
                 const int cliente = c.altroCliente ? altro : kCliente;
-                auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
-                prova::scrivi(codice, QString::number(cliente));
-                prova::tasto(codice, Qt::Key_Return);
+                clienteNeiLimiti(limiti, cliente);
                 ASSERT_TRUE(prova::finche([&] {
                     return limiti->clienteRighe() == cliente && pulsante(limiti, QStringLiteral("CONFERMA"));
                 }));
@@ -596,9 +652,7 @@ TEST_F(ControlloIntero, TheCheckKeepsItsClientWhenAWindowOfTheFrameClosesOverIt)
                 ASSERT_TRUE(prova::finche([&] { return aperta && limiti->clienteRighe() == 0; }))
                     << messaggi().toStdString();
             }
-            premi(limiti, QStringLiteral("&USCITA"));
-            ASSERT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); }))
-                << "the limits window did not close " << messaggi().toStdString();
+            ASSERT_NO_FATAL_FAILURE(uscitaDaiLimiti(limiti));
         }
         ASSERT_TRUE(prova::finche([ck] { return ck->isVisible() && ck->pctParam()->isVisible(); }));
         prova::calma();
@@ -613,14 +667,7 @@ TEST_F(ControlloIntero, TheCheckKeepsItsClientWhenAWindowOfTheFrameClosesOverIt)
         }
 
         // Gross: his gross figures, named and printed as his.
-        vista(ck, "Lordo");
-        prova::finche([&] { return figureDelControllo(ck) == lorde; });
-        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(lorde));
-        EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(kCliente));
-        EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
-        const StampaControllo s = stampaDelControllo(ck, &ProgrammaProva::menu);
-        EXPECT_TRUE(s.stampata) << "no print of the figures shown";
-        EXPECT_EQ(s.cliente.toStdString(), (QString::number(kCliente) + QLatin1Char(' ') + nome).toStdString());
+        const StampaControllo s = lordeDelCliente(ck, &ProgrammaProva::menu, lorde, nome);
         const ModelloRigheControllo* totale = ck->modelloRighe(2);
         if (s.cifre && totale->rowCount() > 0) {
             EXPECT_EQ(s.cifre->join(QLatin1Char('|')).toStdString(),
@@ -629,13 +676,13 @@ TEST_F(ControlloIntero, TheCheckKeepsItsClientWhenAWindowOfTheFrameClosesOverIt)
                           .toStdString());
         }
         // Closed mandates shown, checked again from the start: still his.
-        chiusi(ck);
+        chiusiMostrati(ck);
         prova::finche([&] { return figureDelControllo(ck) == lordeChiusi && ck->Txt(2)->text().trimmed() == nome; });
         EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(lordeChiusi));
         EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(kCliente));
         EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
-        chiusi(ck);
-        vista(ck, "Netto");
+        chiusiMostrati(ck);
+        vistaScelta(ck, "Netto");
         prova::finche([&] { return figureDelControllo(ck) == nette; });
         EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(nette));
     }
@@ -669,15 +716,13 @@ TEST_F(ControlloIntero, AfterAClientsFirstLimitsTheCheckShowsNoFiguresUntilAClie
     bool primo = true;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        if (!std::exchange(primo, false)) {
+        if (!primo) {
             ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = ?"), {nuovo}));
-            riavvia();
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
         }
+        ASSERT_NO_FATAL_FAILURE(riavviataDopoIlPrimo(primo, true));
         CkPersCl* ck = apriControllo();
         ASSERT_NE(ck, nullptr);
-        suCliente(ck, kCliente);
+        clienteNelControllo(ck, kCliente);
         prova::calma();
         if (!sue)
             sue = figureDelControllo(ck);
@@ -687,9 +732,7 @@ TEST_F(ControlloIntero, AfterAClientsFirstLimitsTheCheckShowsNoFiguresUntilAClie
         PersPort* limiti = limitiDaFunzioni();
         ASSERT_NE(limiti, nullptr);
         QPointer<PersPort> aperta(limiti);
-        auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
-        prova::scrivi(codice, QString::number(nuovo));
-        prova::tasto(codice, Qt::Key_Return);
+        clienteNeiLimiti(limiti, nuovo);
         ASSERT_TRUE(prova::finche(
             [&] { return limiti->clienteRighe() == nuovo && pulsante(limiti, QStringLiteral("CONFERMA")); }));
         premi(limiti, QStringLiteral("&CONFERMA"));
@@ -699,9 +742,7 @@ TEST_F(ControlloIntero, AfterAClientsFirstLimitsTheCheckShowsNoFiguresUntilAClie
                   0)
             << "his first limits were not stored";
         if (c.ritorno == Ritorno::Uscita) {
-            premi(limiti, QStringLiteral("&USCITA"));
-            ASSERT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); }))
-                << "the limits window did not close " << messaggi().toStdString();
+            ASSERT_NO_FATAL_FAILURE(uscitaDaiLimiti(limiti));
         } else {
             menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
             ASSERT_EQ(frame().finestraFunzione(0), ck);
@@ -718,7 +759,7 @@ TEST_F(ControlloIntero, AfterAClientsFirstLimitsTheCheckShowsNoFiguresUntilAClie
         EXPECT_FALSE(stampaDelControllo(ck, &ProgrammaProva::menu).stampata) << "a print of no client's figures";
 
         // The same client typed again: checked, his figures and their print.
-        suCliente(ck, kCliente);
+        clienteNelControllo(ck, kCliente);
         prova::finche([&] { return figureDelControllo(ck) == sue; });
         EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(sue));
         EXPECT_TRUE(stampaDelControllo(ck, &ProgrammaProva::menu).stampata);
@@ -734,10 +775,9 @@ TEST_F(ControlloIntero, TheArrowsAndTheWheelOnTheChecksListsMoveTheList)
 {
     CkPersCl* ck = apriControllo();
     ASSERT_NE(ck, nullptr);
-    suCliente(ck, kCliente);
+    clienteNelControllo(ck, kCliente);
     // The lists lie on the parameters' panel (F5).
-    menu(ck, {QStringLiteral("Utilità..."), QStringLiteral("Parameti")});
-    ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(parametriDelControllo(ck));
     auto* nettoLordo = ck->findChild<QComboBox*>(QStringLiteral("Combo1"));
     auto* base = ck->findChild<QComboBox*>(QStringLiteral("cmbPercAss"));
     ASSERT_TRUE(nettoLordo && base);
@@ -748,7 +788,7 @@ TEST_F(ControlloIntero, TheArrowsAndTheWheelOnTheChecksListsMoveTheList)
     for (const prova::ModoLista& modo : {prova::kModiLista[0], prova::kModiLista[1]}) {
         SCOPED_TRACE(modo.nome);
         // A box had the focus last: the client's code, typed again.
-        suCliente(ck, kCliente);
+        clienteNelControllo(ck, kCliente);
         ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
         ASSERT_NO_FATAL_FAILURE(prova::portaA(nettoLordo, nettoLordo->findText(QStringLiteral("Lordo")), modo.via));
         EXPECT_EQ(nettoLordo->currentText(), QStringLiteral("Lordo"));
@@ -764,7 +804,7 @@ TEST_F(ControlloIntero, TheArrowsAndTheWheelOnTheChecksListsMoveTheList)
         EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(nette));
 
         // The percentage base, there and back.
-        suCliente(ck, kCliente);
+        clienteNelControllo(ck, kCliente);
         ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
         ASSERT_NO_FATAL_FAILURE(prova::viaERitorno(base, modo.via));
         EXPECT_EQ(QApplication::focusWidget(), base);
@@ -789,14 +829,13 @@ TEST_F(ControlloIntero, TheLimitsWindowFromTheChecksF12GivesTheSessionsPeriodBac
         SCOPED_TRACE(c.nome);
         CkPersCl* ck = apriControllo();
         ASSERT_NE(ck, nullptr);
-        suCliente(ck, kCliente);
+        clienteNelControllo(ck, kCliente);
         prova::calma();
         const std::pair<int, int> prima{sessione().glDataDa, sessione().glDataA};
         ASSERT_NE(prima, std::make_pair(ck->dataDa(), ck->dataA()))
             << "the session holds the check's period already: the road would show nothing";
         PersPort* limiti = limitiDalControllo(ck);
         ASSERT_NE(limiti, nullptr);
-        QPointer<PersPort> aperta(limiti);
         ASSERT_TRUE(prova::finche([limiti] { return limiti->clienteRighe() == kCliente; }));
         if (c.situazione) {
             bool vista = false;
@@ -805,9 +844,7 @@ TEST_F(ControlloIntero, TheLimitsWindowFromTheChecksF12GivesTheSessionsPeriodBac
             attivazioniDate();
             ASSERT_TRUE(vista) << "no situation from the limits window";
         }
-        premi(limiti, QStringLiteral("&USCITA"));
-        ASSERT_TRUE(prova::finche([&] { return !aperta || !aperta->isVisible(); }))
-            << "the limits window did not close " << messaggi().toStdString();
+        ASSERT_NO_FATAL_FAILURE(uscitaDaiLimiti(limiti));
         // The frame in hand again, as a window manager gives it back.
         frame().activateWindow();
         ASSERT_TRUE(prova::finche([this] { return frame().isActiveWindow(); }));
@@ -826,9 +863,7 @@ TEST_F(ControlloIntero, TheLimitsWindowFromTheChecksF12GivesTheSessionsPeriodBac
         }));
         EXPECT_EQ(periodo.toStdString(), delControllo.toStdString());
         EXPECT_EQ(std::make_pair(sessione().glDataDa, sessione().glDataA), prima);
-        riavvia();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
+        ASSERT_NO_FATAL_FAILURE(riavviata(true));
     }
 }
 
@@ -859,70 +894,43 @@ TEST_F(ControlloIntero, TheCheckTakenInHandAgainGoesOnWithItsClientWhileTheLimit
          " the check clicked",
          Strada::Clic},
     };
-    const int altro = db().scalar(QStringLiteral("SELECT MIN(CoCliente) FROM Cointestatari WHERE CoCliente <> ?"
-                                                 " AND CoIntestato < 1"),
-                                  {kCliente})
-                          .toInt();
-    ASSERT_GT(altro, 0);
-    ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin,"
-                                         " PpPercPrfMax, PpPercRendim, PpPercVarian, PpData, PpOut)"
-                                         " VALUES (?, '   z', -3, 6, 4, 6, 0, ' ')"),
-                          {altro}));
-    const QString nome =
-        db().scalar(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"), {kCliente}).toString().trimmed();
-    ASSERT_FALSE(nome.isEmpty());
-    const auto vista = [](CkPersCl* ck, const char* voce) {
-        auto* c = ck->findChild<QComboBox*>(QStringLiteral("Combo1"));
-        ASSERT_NE(c, nullptr);
-        prova::portaA(c, c->findText(QString::fromLatin1(voce)), prova::ViaLista::Clic);
-    };
+    int altro = 0;
+    ASSERT_NO_FATAL_FAILURE(altroConLimiti(&altro));
+    QString nome;
+    ASSERT_NO_FATAL_FAILURE(nomeDelCliente(&nome));
 
     std::optional<QStringList> nette, lorde;
     bool primo = true;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        if (!std::exchange(primo, false)) {
-            riavvia();
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
-        }
-        CkPersCl* ck = apriControllo();
-        ASSERT_NE(ck, nullptr);
-        suCliente(ck, kCliente);
-        menu(ck, {QStringLiteral("Utilità..."), QStringLiteral("Parameti")});
-        ASSERT_TRUE(prova::finche([ck] { return ck->pctParam()->isVisible(); }));
+        CkPersCl* ck = nullptr;
+        ASSERT_NO_FATAL_FAILURE(controlloDelCaso(primo, &ck));
         if (!nette) {
             // A fresh check's figures, net and gross.
-            nette = figureDelControllo(ck);
-            ASSERT_TRUE(nette.has_value());
-            vista(ck, "Lordo");
-            ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) && figureDelControllo(ck) != nette; }));
-            lorde = figureDelControllo(ck);
-            vista(ck, "Netto");
+            ASSERT_NO_FATAL_FAILURE(netteELorde(ck, &nette, &lorde));
+            vistaScelta(ck, "Netto");
             ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) == nette; }));
         }
 
         PersPort* limiti = nullptr;
         if (c.strada == Strada::Clic) {
-            suCliente(ck, altro);
+            clienteNelControllo(ck, altro);
             limiti = limitiDalControllo(ck);
             ASSERT_NE(limiti, nullptr);
             ASSERT_TRUE(prova::finche([&] { return limiti->clienteRighe() == altro; }));
             ASSERT_NO_FATAL_FAILURE(inMano(&frame()));
-            suCliente(ck, kCliente);
+            clienteNelControllo(ck, kCliente);
             ASSERT_TRUE(prova::finche([&] { return figureDelControllo(ck) == nette; }));
             // The list in hand (no box is left, and checked, as the check
             // is clicked again).
-            vista(ck, "Netto");
+            vistaScelta(ck, "Netto");
             ASSERT_NO_FATAL_FAILURE(inMano(limiti));
             ASSERT_NO_FATAL_FAILURE(inMano(&frame()));
             clic(ck->TDBGrid1(2)->viewport());
         } else {
             limiti = limitiDaFunzioni();
             ASSERT_NE(limiti, nullptr);
-            auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
-            prova::scrivi(codice, QString::number(altro));
-            prova::tasto(codice, Qt::Key_Return);
+            clienteNeiLimiti(limiti, altro);
             ASSERT_TRUE(prova::finche([&] { return limiti->clienteRighe() == altro; }));
             menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Controllo")});
             ASSERT_TRUE(prova::finche([this, ck] { return frame().areaLavoro()->activeSubWindow() == ck->parentWidget(); }));
@@ -931,14 +939,7 @@ TEST_F(ControlloIntero, TheCheckTakenInHandAgainGoesOnWithItsClientWhileTheLimit
         prova::calma();
         EXPECT_EQ(ck->clienteCorrente(), kCliente);
 
-        vista(ck, "Lordo");
-        prova::finche([&] { return figureDelControllo(ck) == lorde; });
-        EXPECT_EQ(testoFigure(figureDelControllo(ck)), testoFigure(lorde));
-        EXPECT_EQ(ck->Txt(1)->text().trimmed(), QString::number(kCliente));
-        EXPECT_EQ(ck->Txt(2)->text().trimmed(), nome);
-        const StampaControllo s = stampaDelControllo(ck, &ProgrammaProva::menu);
-        EXPECT_TRUE(s.stampata) << "no print of the figures shown";
-        EXPECT_EQ(s.cliente.toStdString(), (QString::number(kCliente) + QLatin1Char(' ') + nome).toStdString());
+        lordeDelCliente(ck, &ProgrammaProva::menu, lorde, nome);
         // The limits window goes on with its own client.
         EXPECT_EQ(limiti->clienteRighe(), altro);
     }
@@ -1029,7 +1030,7 @@ protected:
         if (s.strada == Strada::Menu) {
             limiti = limitiDalMenu();
         } else if (CkPersCl* ck = apriControllo()) {
-            suCliente(ck, kCliente);
+            clienteNelControllo(ck, kCliente);
             limiti = limitiDalControllo(ck);
         }
         if (!limiti)

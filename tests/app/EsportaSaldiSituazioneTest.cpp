@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/EsportazioneSaldi.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "core/Percorsi.h"
@@ -49,11 +50,7 @@ protected:
 TEST_F(EsportaSaldiSituazione, EveryPressWritesTheFileOrSaysWhyAfterOtherWindows)
 {
     const QString cartella = m_env->root() + QStringLiteral("saldi");
-    ASSERT_TRUE(QDir().mkpath(cartella));
-    const QString ini = percorsi().gsFileIni;
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
-    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
-    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+    ASSERT_NO_FATAL_FAILURE(esportazioneSaldiInCsv(cartella));
     const QString file = cartella + QStringLiteral("/Saldi.csv");
     shell::impostaApritore([](const QUrl&) { return true; });
     suCliente();
@@ -122,11 +119,8 @@ QByteArray leggiFile(const QString& percorso)
 TEST_F(EsportaSaldiSituazione, TheSettingsWindowConfirmedUnchangedKeepsTheFileByteForByte)
 {
     const QString cartella = m_env->root() + QStringLiteral("saldi");
-    ASSERT_TRUE(QDir().mkpath(cartella));
+    ASSERT_NO_FATAL_FAILURE(esportazioneSaldiInCsv(cartella));
     const QString ini = percorsi().gsFileIni;
-    ScriviIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
-    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), cartella);
-    ScriviIni(ini, QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
     // The program's own file is plain ASCII: read as Windows-1252, it is the
     // same text in every encoding.
     QString testo = fromWindows1252(leggiFile(ini));

@@ -1934,13 +1934,7 @@ TEST_P(FineAperta, TheEndFollowsTheUnitValuesStoredFromItsWindows)
     EXPECT_EQ(simulatiDopo, 1) << "the simulated movement is lost when the end moves";
 }
 
-const auto nomeRiattivazione = [](const ::testing::TestParamInfo<Riattivazione>& i) {
-    return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
-                                                               : "ActivatedAsAWindowManagerDoes");
-};
-INSTANTIATE_TEST_SUITE_P(Riattivazioni, FineAperta,
-                         ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
-                         nomeRiattivazione);
+INSTANTIATE_TEST_SUITE_P(Riattivazioni, FineAperta, riattivazioni(), nomeDellaRiattivazione);
 
 } // namespace
 } // namespace vestra::test

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "support/Tasti.h"
 
@@ -35,6 +36,19 @@ inline Riattivazione& riattivazione()
 {
     static Riattivazione r = Riattivazione::NellaChiusura;
     return r;
+}
+// Both ways, for a suite run each way, and the name each run takes.
+inline auto riattivazioni()
+{
+    return ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre);
+}
+inline std::string nomeRiattivazione(Riattivazione r)
+{
+    return r == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose" : "ActivatedAsAWindowManagerDoes";
+}
+inline std::string nomeDellaRiattivazione(const ::testing::TestParamInfo<Riattivazione>& i)
+{
+    return nomeRiattivazione(i.param);
 }
 // Activations given back ComeGestoreFinestre and not delivered yet.
 inline int& riattivazioniInSospeso()

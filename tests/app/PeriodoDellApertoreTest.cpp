@@ -458,11 +458,10 @@ INSTANTIATE_TEST_SUITE_P(
     Apertori, SituazioneDellApertore,
     ::testing::Combine(::testing::Range(0, int(std::size(kApertori))),
                        ::testing::Values(Stato::IntervalloDelControllo, Stato::AnnoDelControllo, Stato::DataVisitaScelta),
-                       ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre)),
+                       riattivazioni()),
     [](const ::testing::TestParamInfo<Caso>& i) {
         return std::string(kApertori[std::get<0>(i.param)].nome) + "_" + kNomiStato[int(std::get<1>(i.param))]
-               + (std::get<2>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
-                                                                       : "_ActivatedAsAWindowManagerDoes");
+               + "_" + nomeRiattivazione(std::get<2>(i.param));
     });
 
 // ---- The holders of a product ----
@@ -557,11 +556,10 @@ INSTANTIATE_TEST_SUITE_P(
     Apertori, TitolariDelProdotto,
     ::testing::Combine(::testing::Values(Titolari::DaUnMovimento, Titolari::DagliIndiciDellaSituazione,
                                          Titolari::DagliIndiciDaiLimiti),
-                       ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre)),
+                       riattivazioni()),
     [](const ::testing::TestParamInfo<std::tuple<Titolari, Riattivazione>>& i) {
         return std::string(kNomiTitolari[int(std::get<0>(i.param))])
-               + (std::get<1>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
-                                                                       : "_ActivatedAsAWindowManagerDoes");
+               + "_" + nomeRiattivazione(std::get<1>(i.param));
     });
 
 class FineDelTitolare : public PeriodoDellApertore, public ::testing::WithParamInterface<Riattivazione> {};
@@ -576,13 +574,9 @@ class FineDelTitolare : public PeriodoDellApertore, public ::testing::WithParamI
 TEST_P(FineDelTitolare, TheHoldersSituationFollowsALaterUnitValue)
 {
     riattivazione() = GetParam();
-    const QDate ultimo = oggi().addDays(-10);
     // A working day: the unit-value window lists the products there.
-    QDate dopo = oggi().addDays(-2);
-    while (dopo.dayOfWeek() > 5)
-        dopo = dopo.addDays(-1);
-    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ? AND IndData < ?"),
-                          {dayNumber(ultimo), int(kDayNumberFixedValue)}));
+    const QDate dopo = giornoLavorativo(oggi().addDays(-2));
+    ASSERT_NO_FATAL_FAILURE(indiciFinoAl(oggi().addDays(-10)));
     const QString ultimoGiorno = testo(dateFromDayNumber(GiornoValutazione(oggiGiorno())));
     CkPersCl* ck = controllo();
     ASSERT_NE(ck, nullptr) << "no check";
@@ -616,12 +610,7 @@ TEST_P(FineDelTitolare, TheHoldersSituationFollowsALaterUnitValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Attivazioni, FineDelTitolare,
-                         ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
-                         [](const ::testing::TestParamInfo<Riattivazione>& i) {
-                             return std::string(i.param == Riattivazione::NellaChiusura
-                                                    ? "ActivatedInsideTheClose"
-                                                    : "ActivatedAsAWindowManagerDoes");
-                         });
+                         riattivazioni(), nomeDellaRiattivazione);
 
 // ---- What the situation gives back ----
 
@@ -670,11 +659,10 @@ TEST_P(ChiamanteDellApertore, TheSituationGivesBackTheCallerKindAfterTheUnitValu
 INSTANTIATE_TEST_SUITE_P(
     Apertori, ChiamanteDellApertore,
     ::testing::Combine(::testing::Values(apertore("TheAppointmentsFromTheCheck"), apertore("TheLimitsWindow")),
-                       ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre)),
+                       riattivazioni()),
     [](const ::testing::TestParamInfo<CasoChiamante>& i) {
         return std::string(kApertori[std::get<0>(i.param)].nome)
-               + (std::get<1>(i.param) == Riattivazione::NellaChiusura ? "_ActivatedInsideTheClose"
-                                                                       : "_ActivatedAsAWindowManagerDoes");
+               + "_" + nomeRiattivazione(std::get<1>(i.param));
     });
 
 // ---- The limits window from the check ----
@@ -707,11 +695,7 @@ TEST_P(LimitiDelControllo, TheLimitsWindowTakesTheStartTypedAndNotCheckedAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Attivazioni, LimitiDelControllo,
-                         ::testing::Values(Riattivazione::NellaChiusura, Riattivazione::ComeGestoreFinestre),
-                         [](const ::testing::TestParamInfo<Riattivazione>& i) {
-                             return std::string(i.param == Riattivazione::NellaChiusura ? "ActivatedInsideTheClose"
-                                                                                         : "ActivatedAsAWindowManagerDoes");
-                         });
+                         riattivazioni(), nomeDellaRiattivazione);
 
 } // namespace
 } // namespace vestra::test

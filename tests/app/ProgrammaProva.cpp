@@ -169,6 +169,15 @@ void ProgrammaProva::riavvia()
     QCoreApplication::processEvents();
 }
 
+void ProgrammaProva::riavviata(bool massimizzata)
+{
+    riavvia();
+    ASSERT_FALSE(HasFatalFailure());
+    if (massimizzata) {
+        ASSERT_TRUE(prova::finche([this] { return frame().isMaximized(); }));
+    }
+}
+
 PersPort* ProgrammaProva::limitiDaFunzioni()
 {
     menu(&frame(), {QStringLiteral("Funzioni"), QStringLiteral("Imposta Cliente")});

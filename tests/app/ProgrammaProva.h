@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 #include "core/ui/Startup.h"
 #include "platform/db/Database.h"
@@ -56,6 +57,18 @@ protected:
     // The program ended as the user ends it ("&Uscita" of the main frame)
     // and started again on the same book, as the user starts it.
     void riavvia();
+    // riavvia, the test's failures so far stopping it (call under
+    // ASSERT_NO_FATAL_FAILURE); with `massimizzata` the frame is waited for
+    // until it shows maximised, as a frame left so starts.
+    void riavviata(bool massimizzata = false);
+    // Each case of a table but the first on the program started again
+    // (riavviata): the first runs on the program as SetUp left it. `primo`
+    // is the loop's own flag, true before the first case.
+    void riavviataDopoIlPrimo(bool& primo, bool massimizzata = false)
+    {
+        if (!std::exchange(primo, false))
+            riavviata(massimizzata);
+    }
     // Opens the entry `voci[0]` of the window's own menu bar and clicks the
     // entries below it in turn, as a user does.
     static void menu(QWidget* finestra, const QStringList& voci);

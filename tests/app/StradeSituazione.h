@@ -189,6 +189,23 @@ inline void valoreDelGiorno(GesIndici* g, const QString& prodotto, const QDate& 
     premi(g, QStringLiteral("&USCITA"));
 }
 
+// The book's unit values made to end on `ultimo`, as when the prices have
+// not come in for some days: those of the days after it removed (the
+// hand-typed row of the far day kept).
+inline void indiciFinoAl(const QDate& ultimo)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM Indici WHERE IndData > ? AND IndData < ?"),
+                          {dayNumber(ultimo), int(kDayNumberFixedValue)}));
+}
+
+// The working day `giorno`, or the last one before it.
+inline QDate giornoLavorativo(QDate giorno)
+{
+    while (giorno.dayOfWeek() > 5)
+        giorno = giorno.addDays(-1);
+    return giorno;
+}
+
 // "GESTIONE INDICI" from the editor of the listed movement in row `riga`: a
 // double click on the row, then on its unit-value box; `passo` runs there,
 // and the editor is left with nothing changed. The editor's caption is

@@ -14,8 +14,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
-#include <utility>
 
+#include "app/ClienteDigitato.h"
 #include "app/Modali.h"
 #include "app/ProgrammaProva.h"
 #include "core/FineProgramma.h"
@@ -56,13 +56,9 @@ protected:
             return nullptr;
         }
         if (auto* ck = qobject_cast<CkPersCl*>(w)) {
-            prova::scrivi(ck->Txt(1), QString::number(kCliente));
-            prova::tasto(ck->Txt(1), Qt::Key_Return);
-            prova::finche([ck] { return ck->clienteCorrente() == kCliente && ck->Picture1()->isVisible(); });
+            clienteNelControllo(ck, kCliente);
         } else if (auto* limiti = qobject_cast<PersPort*>(w)) {
-            auto* codice = limiti->findChild<QLineEdit*>(QStringLiteral("Txt(1)"));
-            prova::scrivi(codice, QString::number(kCliente));
-            prova::tasto(codice, Qt::Key_Return);
+            clienteNeiLimiti(limiti, kCliente);
             prova::finche([limiti] { return limiti->clienteRighe() == kCliente; });
         }
         return w;
@@ -116,10 +112,7 @@ TEST_F(UscitaDellaFinestra, F2ClosesTheWindowInHandOnly)
     bool primo = true;
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        if (!std::exchange(primo, false)) {
-            riavvia();
-            ASSERT_FALSE(HasFatalFailure());
-        }
+        ASSERT_NO_FATAL_FAILURE(riavviataDopoIlPrimo(primo));
         if (c.sotto != VoceUscita::Nessuna) {
             ASSERT_NE(apri(c.sotto), nullptr);
         }
@@ -155,8 +148,7 @@ TEST_F(UscitaDellaFinestra, F2ClosesTheChecksParameterPanelFirst)
     for (const bool sopraLimiti : {false, true}) {
         SCOPED_TRACE(sopraLimiti ? "over the limits window" : "alone");
         if (sopraLimiti) {
-            riavvia();
-            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_NO_FATAL_FAILURE(riavviata());
             ASSERT_NE(apri(VoceUscita::Limiti), nullptr);
         }
         const QPointer<CkPersCl> ck = qobject_cast<CkPersCl*>(apri(VoceUscita::Controllo));
@@ -239,8 +231,7 @@ TEST_F(UscitaDellaFinestra, F2WithTheLimitsClientListShownLeavesTheListOnly)
     for (const bool sopraControllo : {false, true}) {
         SCOPED_TRACE(sopraControllo ? "over the check" : "alone");
         if (sopraControllo) {
-            riavvia();
-            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_NO_FATAL_FAILURE(riavviata());
             ASSERT_NE(apri(VoceUscita::Controllo), nullptr);
         }
         const QPointer<PersPort> limiti = qobject_cast<PersPort*>(apri(VoceUscita::Limiti));
