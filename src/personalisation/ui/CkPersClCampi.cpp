@@ -73,6 +73,7 @@
 #include "services/ui/SaldiInizialiUi.h"
 #include "personalisation/RendimentoPers.h"
 #include "personalisation/ui/CkPersClComune.h"
+#include "personalisation/ui/PersPort.h"
 
 namespace vestra {
 
@@ -389,9 +390,9 @@ void CkPersCl::ValidaCampo(int i)
 
 void CkPersCl::MostraErroreCampo()
 {
+    // The same strip as the limits window's, with the same messages.
     if (m_errore >= 1 && m_errore <= 8)
-        MsgBox(QString::fromLatin1(kMessaggiCampo[m_errore]), vbCritical | vbOKOnly,
-               QStringLiteral("VESTRA - ERRORE N. ") + QString::number(m_errore));
+        MsgBox(MessaggioCampoPersPort(m_errore), vbCritical | vbOKOnly, TitoloErroreCampoPersPort(m_errore));
     // A wrong date sends the focus back to its day box.
     if (m_errore == 5)
         m_errore = 3;

@@ -28,19 +28,6 @@ inline const QString kParametri = QStringLiteral("PARAMETRI");
 inline const QString kUscita = QStringLiteral("&USCITA");
 inline constexpr int kColonneCheck = ModelloRigheControllo::NumeroColonne;
 
-// The messages of the entry strip, by the index of the box in error.
-inline const char* const kMessaggiCampo[] = {
-    "",
-    "CODICE CLIENTE INESISTENTE",
-    "CLIENTE NON CODIFICATO",
-    "GIORNO INIZIALE ERRATO",
-    "MESE INIZIALE ERRATO",
-    "DATA INIZIALE ERRATA",
-    "GIORNO FINALE ERRATO",
-    "MESE FINALE ERRATO",
-    "DATA FINALE ERRATA",
-};
-
 // The boxes of the strip as designed: left, top, width, maximum length.
 struct PosizioneCampo {
     int left, top, width, lunghezza;
