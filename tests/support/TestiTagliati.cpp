@@ -317,7 +317,7 @@ void coperto(QList<TestoTagliato>& out, QWidget* finestra, QWidget* w, const QSt
     }
 }
 
-// The part of w its window shows (in w's coordinates): its face less what
+// What of w its window shows (in w's coordinates): its face less what
 // lies past the edge of a parent (a panel, the window itself).
 QRect parteMostrata(const QWidget* w, const QWidget* finestra)
 {
